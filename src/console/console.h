@@ -1,0 +1,39 @@
+// The text console services the progress screen is drawn with.
+#pragma once
+
+#include <string_view>
+
+#include "console/devices.h"
+#include "console/screen.h"
+
+namespace skerrow {
+
+/// The screen model with its display and speaker: every change to the model is shown at once.
+class Console {
+ public:
+  Console(Display& display, Speaker& speaker) : display_(display), speaker_(speaker) {}
+
+  void clrscr();
+  void textcolor(int c);
+  void gotoxy(int column, int row);
+  /// Formats as printf does, then writes the bytes at the cursor (see Screen::Write).
+  void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  /// Starts or changes a tone; below 19 Hz nothing happens.
+  void sound(unsigned hertz);
+  void delay(unsigned milliseconds);
+  void nosound();
+
+  /// Passes on a message of the screen as one line, for a run that nobody watches.
+  void Notify(std::string_view message) { display_.Notify(message); }
+  /// Ends the console's part of the run (see Display::Finish).
+  void Finish() { display_.Finish(); }
+
+  const Screen& screen() const { return screen_; }
+
+ private:
+  Screen screen_;
+  Display& display_;
+  Speaker& speaker_;
+};
+
+}  // namespace skerrow

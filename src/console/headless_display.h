@@ -1,0 +1,31 @@
+// The display of a run that nobody watches: cron, a BBS event, a pipe.
+#pragma once
+
+#include "console/devices.h"
+#include "platform/byte_stream.h"
+
+namespace skerrow {
+
+/// Shows nothing; passes the screen's messages on to `messages` (standard error), one line
+/// each, so that an unattended run still reports them.
+class HeadlessDisplay final : public Display {
+ public:
+  explicit HeadlessDisplay(ByteSink& messages) : messages_(messages) {}
+  void Show(const Screen&) override {}
+  void Bell() override {}
+  void Notify(std::string_view message) override;
+  void Finish() override {}
+
+ private:
+  ByteSink& messages_;
+};
+
+/// A speaker that makes no sound but keeps the pauses.
+class SilentSpeaker final : public Speaker {
+ public:
+  void Sound(unsigned) override {}
+  void NoSound() override {}
+  void Delay(unsigned milliseconds) override;
+};
+
+}  // namespace skerrow

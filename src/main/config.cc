@@ -1,0 +1,44 @@
+#include "main/config.h"
+
+#include <vector>
+
+#include "platform/formatted_read.h"
+
+namespace skerrow {
+namespace {
+
+// Reads one word into `path`, which ends at the word's first NUL like any text.
+ConfigResult ReadPath(TextReader& cfg, std::size_t max_path, std::string& path) {
+  std::vector<char> field(max_path + 2);
+  std::size_t taken = 0;
+  if (ReadWord(cfg, field.data(), field.size(), 0, &taken) != 1) {
+    return cfg.failed() ? ConfigResult::kReadFailed : ConfigResult::kEndedEarly;
+  }
+  path = field.data();
+  return path.size() > max_path ? ConfigResult::kPathTooLong : ConfigResult::kRead;
+}
+
+}  // namespace
+
+ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config) {
+  std::size_t x = 0;
+  while (x != Config::kNameLength) {
+    char c = 0;
+    if (ReadChar(cfg, c) != 1) break;
+    if (c == '\n') break;
+    config.BBSname[x++] = c;
+  }
+  config.BBSname[x] = '\0';
+
+  ConfigResult result = ReadPath(cfg, max_path, config.logname);
+  if (result == ConfigResult::kRead) result = ReadPath(cfg, max_path, config.DisplayBBS);
+  return result;
+}
+
+void UpperCase(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+}  // namespace skerrow

@@ -1,0 +1,82 @@
+// The file services of a run: the look-up, opening for reading, and replacing a file whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/byte_stream.h"
+
+namespace skerrow {
+
+/// The size in bytes of the ordinary file at `path`, or nothing when no ordinary file is
+/// there (nothing at all, a directory, a device, a FIFO).
+std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path);
+
+/// The longest path, in bytes, that the platform accepts.
+std::size_t MaxPathLength();
+
+/// A file open for reading as raw bytes, with other programs free to read and write it meanwhile.
+class InputFile final : public ByteSource {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() override;
+
+  /// Opens `path`; on failure returns false with the system's reason in `error`. A directory
+  /// is refused.
+  bool Open(const std::string& path, std::string* error);
+  long Read(char* buffer, std::size_t capacity) override;
+  std::string Error() const override;
+
+ private:
+  std::intptr_t handle_ = -1;
+  int error_ = 0;
+};
+
+/// Writes a new version of a file and puts it in place of the old one in one step.
+/// The bytes go into a new temporary file beside the target; Commit() flushes them to disk and
+/// renames the temporary file over the target. Until then, and whenever anything fails or the
+/// run is interrupted, the target stays exactly as it was and the temporary file is removed.
+/// When the path is a symbolic link, the file it points to is replaced and the link stays.
+/// An existing file keeps its permission bits; a new one gets 0666 less the umask.
+class ReplacementFile final : public ByteSink {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  /// Removes the temporary file unless Commit() succeeded.
+  ~ReplacementFile() override;
+
+  /// Creates the temporary file for replacing `path`; false with the reason in `error`.
+  bool Open(const std::string& path, std::string* error);
+  bool Write(const char* bytes, std::size_t size) override;
+  std::string Error() const override;
+  /// Puts the written bytes in place of the target; false with the reason in `error`.
+  bool Commit(std::string* error);
+
+ private:
+  void Discard();
+
+  std::string target_;
+  std::string temporary_;
+  std::intptr_t handle_ = -1;
+  int error_ = 0;
+};
+
+/// Standard output or standard error, unbuffered: every write goes out at once.
+class StandardStream final : public ByteSink {
+ public:
+  enum Which { kOutput, kError };
+  explicit StandardStream(Which which) : which_(which) {}
+  bool Write(const char* bytes, std::size_t size) override;
+  std::string Error() const override;
+
+ private:
+  Which which_;
+  int error_ = 0;
+};
+
+}  // namespace skerrow

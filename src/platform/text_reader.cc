@@ -1,0 +1,28 @@
+#include "platform/text_reader.h"
+
+#include <algorithm>
+
+namespace skerrow {
+
+TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
+    : source_(source),
+      buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
+      capacity_(std::max<std::size_t>(buffer_size, 1)) {}
+
+bool TextReader::Refill() {
+  if (ended_) return false;
+  const long n = source_.Read(buffer_.get(), capacity_);
+  if (n <= 0) {
+    ended_ = true;
+    if (n < 0) {
+      failed_ = true;
+      error_ = source_.Error();
+    }
+    return false;
+  }
+  next_ = 0;
+  filled_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,70 @@
+// Reading a text file in the DOS manner.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/byte_stream.h"
+
+namespace skerrow {
+
+/// A buffered text-mode input stream: every CR byte is dropped wherever it stands, and a
+/// Ctrl-Z byte ends the stream for good. Once the stream has ended (at Ctrl-Z, at the end of the
+/// source or on a read error) every later read meets the end as well.
+class TextReader {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 1 << 16;
+  static constexpr int kEnd = -1;
+
+  explicit TextReader(ByteSource& source, std::size_t buffer_size = kDefaultBufferSize);
+
+  /// The next character as 0 to 255, or kEnd.
+  int Get() {
+    for (;;) {
+      if (pending_ != kNone) {
+        const int c = pending_;
+        pending_ = kNone;
+        return c;
+      }
+      if (next_ == filled_ && !Refill()) return kEnd;
+      const auto c = static_cast<unsigned char>(buffer_[next_++]);
+      if (c == kCarriageReturn) continue;
+      if (c == kCtrlZ) {
+        ended_ = true;
+        next_ = filled_;
+        return kEnd;
+      }
+      return c;
+    }
+  }
+
+  /// Puts back `c`, the character just read, so that the next Get() returns it again.
+  void PutBack(int c) {
+    if (c != kEnd) pending_ = c;
+  }
+
+  /// True when a read of the source failed; the stream then ended early.
+  bool failed() const { return failed_; }
+  /// The source's own description of the failed read.
+  const std::string& error() const { return error_; }
+
+ private:
+  static constexpr int kNone = -2;
+  static constexpr unsigned char kCarriageReturn = 13;
+  static constexpr unsigned char kCtrlZ = 26;
+
+  bool Refill();
+
+  ByteSource& source_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  int pending_ = kNone;
+  bool ended_ = false;
+  bool failed_ = false;
+  std::string error_;
+};
+
+}  // namespace skerrow

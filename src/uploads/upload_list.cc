@@ -1,0 +1,61 @@
+#include "uploads/upload_list.h"
+
+#include <cstddef>
+
+namespace skerrow {
+namespace {
+
+// Copies the text `from` into `field`, cut to what the field holds with its NUL.
+template <std::size_t N>
+void CopyText(char (&field)[N], const char* from) {
+  std::size_t n = 0;
+  while (n + 1 < N && from[n] != '\0') {
+    field[n] = from[n];
+    ++n;
+  }
+  field[n] = '\0';
+}
+
+void CopyTexts(fileNames& to, const fileNames& from) {
+  CopyText(to.FileName, from.FileName);
+  CopyText(to.Uploader, from.Uploader);
+  CopyText(to.Date, from.Date);
+}
+
+}  // namespace
+
+fileNames::fileNames() : Filled(0) {
+  CopyText(FileName, "------------");
+  CopyText(Uploader, " ------- ");
+  CopyText(Date, "--/--/--");
+}
+
+void UploadList::AddUpload(const char* file, const char* uploader, const char* date,
+                           std::uint64_t number) {
+  fileNames* place = nullptr;
+  if (number < kPlaces) {
+    place = &places_[static_cast<std::size_t>(number)];
+    ++place->Filled;
+  } else {
+    for (std::size_t p = 0; p + 1 < kPlaces; ++p) CopyTexts(places_[p], places_[p + 1]);
+    place = &places_.back();
+  }
+  CopyText(place->FileName, file);
+  CopyText(place->Uploader, uploader);
+  CopyText(place->Date, date);
+}
+
+void UploadList::Organize(ByteSink& standard_output) {
+  if (places_.back().Filled == 1) {
+    // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
+    standard_output.Write("\a\a", 2);
+    return;
+  }
+  std::array<fileNames, kPlaces> buffer;
+  for (std::size_t source = 0; source < kPlaces; ++source) {
+    CopyTexts(buffer[kPlaces - 1 - source], places_[source]);
+  }
+  for (std::size_t p = 0; p < kPlaces; ++p) CopyTexts(places_[p], buffer[p]);
+}
+
+}  // namespace skerrow

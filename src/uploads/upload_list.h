@@ -1,0 +1,54 @@
+// The upload list: the last 15 good uploads of the callers log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/byte_stream.h"
+
+namespace skerrow {
+
+/// One place of the upload list. Texts are NUL-terminated code page 437 bytes.
+struct fileNames {
+  /// The placeholder entry: "------------", " ------- ", "--/--/--", not filled.
+  fileNames();
+
+  char FileName[13];
+  char Uploader[31];
+  char Date[9];
+  /// Raised once when an upload fills this place directly; only place 14's is ever read.
+  std::int16_t Filled;
+};
+
+/// Where the scanner hands each good upload, in log order.
+class UploadSink {
+ public:
+  virtual ~UploadSink() = default;
+  /// One good upload; `number` counts the good uploads handed on before this one.
+  virtual void AddUpload(const char* file, const char* uploader, const char* date,
+                         std::uint64_t number) = 0;
+};
+
+/// The 15 places of the list. While uploads come in, place 0 holds the oldest one kept;
+/// after Organize() the bulletin reads the places from 14 down to 0.
+class UploadList final : public UploadSink {
+ public:
+  static constexpr int kPlaces = 15;
+
+  /// Fills place `number` while the list has room, and otherwise moves every entry one place
+  /// towards place 0, dropping the oldest, and puts the upload in place 14. Texts longer than
+  /// their fields are cut to them.
+  void AddUpload(const char* file, const char* uploader, const char* date,
+                 std::uint64_t number) override;
+
+  /// Puts the list into bulletin order: when 15 or more uploads came in, leaves it as it is and
+  /// writes two BEL characters to `standard_output`; otherwise reverses the texts of the places.
+  void Organize(ByteSink& standard_output);
+
+  const fileNames& operator[](int place) const { return places_[static_cast<std::size_t>(place)]; }
+
+ private:
+  std::array<fileNames, kPlaces> places_;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,109 @@
+#include "e2e/skerrow_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace skerrow::testing {
+
+ScratchDirectory::ScratchDirectory() {
+  std::string name = (std::filesystem::temp_directory_path() / "skerrow-test-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = name;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path ScratchDirectory::Write(const std::string& name,
+                                              const std::string& bytes) const {
+  const auto file = path_ / name;
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+std::string ScratchDirectory::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> ScratchDirectory::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+std::string Slurp(int fd) {
+  std::string bytes;
+  lseek(fd, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+int ScratchFile() {
+  char name[] = "/tmp/skerrow-output-XXXXXX";
+  const int fd = mkstemp(name);
+  unlink(name);
+  return fd;
+}
+
+}  // namespace
+
+SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(ScratchFile()) {
+  std::vector<std::string> words = {SKERROW_BINARY};
+  words.insert(words.end(), start.arguments.begin(), start.arguments.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    if (!start.directory.empty() && chdir(start.directory.c_str()) != 0) _exit(126);
+    const rlimit limit{start.file_size_limit, start.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, 0);
+    dup2(out_, 1);
+    dup2(err_, 2);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+}
+
+void SkerrowProcess::Send(int signal_number) const { kill(pid_, signal_number); }
+
+Finished SkerrowProcess::Wait() {
+  int wait_status = 0;
+  waitpid(pid_, &wait_status, 0);
+  Finished finished;
+  if (WIFEXITED(wait_status)) finished.status = WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) finished.signal = WTERMSIG(wait_status);
+  finished.standard_output = Slurp(out_);
+  finished.standard_error = Slurp(err_);
+  return finished;
+}
+
+Finished RunSkerrow(const Start& start) { return SkerrowProcess(start).Wait(); }
+
+}  // namespace skerrow::testing

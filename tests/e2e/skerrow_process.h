@@ -1,0 +1,68 @@
+// Runs the built skerrow binary in a scratch directory, the way a sysop's event would.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace skerrow::testing {
+
+/// A fresh directory under the system's temporary directory, removed with everything in it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Writes `bytes` to the file `name` in the directory; returns its path.
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+  /// The bytes of the file `name` in the directory.
+  std::string Read(const std::string& name) const;
+  /// The names of the directory's entries, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// What a finished run left.
+struct Finished {
+  int status = -1;         ///< exit status, or -1 when a signal ended it
+  int signal = 0;          ///< the signal that ended it, or 0
+  std::string standard_output;
+  std::string standard_error;
+};
+
+/// How to start a run.
+struct Start {
+  std::vector<std::string> arguments;  ///< after the program's name
+  std::filesystem::path directory;     ///< the run's current directory
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
+/// A run of skerrow without a terminal, in a session of its own as under cron.
+class SkerrowProcess {
+ public:
+  explicit SkerrowProcess(const Start& start);
+  SkerrowProcess(const SkerrowProcess&) = delete;
+  SkerrowProcess& operator=(const SkerrowProcess&) = delete;
+
+  /// Sends `signal` to the run.
+  void Send(int signal) const;
+  /// Waits for the run to end.
+  Finished Wait();
+
+ private:
+  int pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+
+/// Starts a run and waits for it to end.
+Finished RunSkerrow(const Start& start);
+
+}  // namespace skerrow::testing

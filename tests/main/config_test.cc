@@ -1,0 +1,95 @@
+#include "main/config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace skerrow {
+namespace {
+
+struct Read {
+  ConfigResult result;
+  Config config;
+};
+
+Read ReadFrom(std::string_view bytes, std::size_t max_path = 4095) {
+  MemorySource source(bytes, 7);
+  TextReader cfg(source, 3);
+  Read read{ConfigResult::kReadFailed, {}};
+  read.result = ReadConfig(cfg, max_path, read.config);
+  return read;
+}
+
+TEST(ReadConfig, LineOneLengthDecidesWhereThePathsAreRead) {
+  const std::string name29(29, 'N');
+  const std::string name30(30, 'N');
+  struct Case {
+    std::string what;
+    std::string file;
+    std::string name;
+    std::string log;
+    std::string bulletin;
+  };
+  const std::vector<Case> cases = {
+      {"empty line 1", "\nC:\\BBS\\CALLERS\nC:\\BBS\\UPLOADS.BBS\n", "", "C:\\BBS\\CALLERS",
+       "C:\\BBS\\UPLOADS.BBS"},
+      {"ordinary name", "My BBS\nlog\nout\n", "My BBS", "log", "out"},
+      {"29 characters", name29 + "\nlog\nout\n", name29, "log", "out"},
+      {"30 characters: the LF is skipped by the word read", name30 + "\nlog\nout\n", name30, "log",
+       "out"},
+      {"31 or more, one word after: line 2 is the bulletin", name30 + "XLOG\nout\nthird\n", name30,
+       "XLOG", "out"},
+      {"31 or more, two words after", name30 + " a b\nlog\nout\n", name30, "a", "b"},
+      {"31 or more, only blanks after", name30 + "  \t \nlog\nout\n", name30, "log", "out"},
+      {"CR LF line ends", "Name\r\nlog\r\nout\r\n", "Name", "log", "out"},
+      {"leading and trailing blanks kept", "  Spaced Out \t\nlog\nout\n", "  Spaced Out \t", "log",
+       "out"},
+      {"both paths on one line", "N\n  log    out  \n", "N", "log", "out"},
+      {"empty lines and blanks before the paths", "N\n\n\n   log\n\n\t out\n", "N", "log", "out"},
+      {"nothing after the second word is read", "N\nlog\nout\n\x01garbage\xff", "N", "log", "out"},
+      {"bulletin path last, no line end", "N\nlog\nout", "N", "log", "out"},
+      {"Ctrl-Z after the bulletin path", "N\nlog\nout\x1a more words", "N", "log", "out"},
+      {"NUL ends the name where it stands", std::string("Ab\0cd\nlog\nout\n", 14), "Ab", "log",
+       "out"},
+      {"NUL ends a path", std::string("N\nlo\0g\nout\n", 11), "N", "lo", "out"},
+      {"tab in the name", "A\tB\nlog\nout\n", "A\tB", "log", "out"},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadFrom(c.file);
+    EXPECT_EQ(read.result, ConfigResult::kRead) << c.what;
+    EXPECT_EQ(std::string(read.config.BBSname), c.name) << c.what;
+    EXPECT_EQ(read.config.logname, c.log) << c.what;
+    EXPECT_EQ(read.config.DisplayBBS, c.bulletin) << c.what;
+  }
+}
+
+TEST(ReadConfig, RefusesFilesThatEndEarlyOrHoldOverlongPaths) {
+  struct Case {
+    std::string what;
+    std::string file;
+    ConfigResult expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", ConfigResult::kEndedEarly},
+      {"name without line end", "My BBS", ConfigResult::kEndedEarly},
+      {"name only", "My BBS\n", ConfigResult::kEndedEarly},
+      {"log path only", "My BBS\nlog\n", ConfigResult::kEndedEarly},
+      {"Ctrl-Z before the bulletin path", "My BBS\nlog\n\x1aout\n", ConfigResult::kEndedEarly},
+      {"log path too long", "N\n" + std::string(11, 'p') + "\nout\n", ConfigResult::kPathTooLong},
+      {"bulletin path too long", "N\nlog\n" + std::string(11, 'p'), ConfigResult::kPathTooLong},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadFrom(c.file, 10).result, c.expected) << c.what;
+  }
+  EXPECT_EQ(ReadFrom("N\n" + std::string(10, 'p') + " out", 10).result, ConfigResult::kRead);
+}
+
+TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
+  std::string path = "c:\\bbs/Gen\xe9ral_\x84t\xe9 2.bbs~";
+  UpperCase(path);
+  EXPECT_EQ(path, "C:\\BBS/GEN\xe9RAL_\x84T\xe9 2.BBS~");
+}
+
+}  // namespace
+}  // namespace skerrow

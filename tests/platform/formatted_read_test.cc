@@ -1,0 +1,103 @@
+#include "platform/formatted_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace skerrow {
+namespace {
+
+TEST(FormattedRead, WhiteSpaceIsNineToThirteenAndBlank) {
+  for (int c = 0; c < 256; ++c) {
+    const bool expected = c == 32 || (c >= 9 && c <= 13);
+    EXPECT_EQ(IsWhiteSpace(c), expected) << "byte " << c;
+  }
+}
+
+TEST(FormattedRead, CharTakesAnyCharacterAndStoresNothingAtTheEnd) {
+  MemorySource source(" \n\r\tx");
+  TextReader in(source);
+  std::string got;
+  char c = '?';
+  while (ReadChar(in, c) == 1) got += c;
+  EXPECT_EQ(got, " \n\tx");
+  c = '?';
+  EXPECT_EQ(ReadChar(in, c), -1);
+  EXPECT_EQ(c, '?');
+}
+
+// Reads words one after the other with the given width and field capacity.
+std::vector<std::string> Words(std::string_view bytes, std::size_t width, std::size_t capacity) {
+  MemorySource source(bytes, 3);
+  TextReader in(source, 2);
+  std::vector<std::string> words;
+  for (;;) {
+    char field[64];
+    std::fill(std::begin(field), std::end(field), '#');
+    if (ReadWord(in, field, capacity, width) != 1) break;
+    words.emplace_back(field);
+  }
+  return words;
+}
+
+TEST(FormattedRead, WordsSkipWhiteSpaceAndStopAtTheWidth) {
+  struct Case {
+    std::string input;
+    std::size_t width;
+    std::size_t capacity;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"", 0, 64, {}},
+      {" \t\r\n\v\f ", 0, 64, {}},
+      {"one two\nthree", 0, 64, {"one", "two", "three"}},
+      {"  lead\t\ttrail  ", 0, 64, {"lead", "trail"}},
+      {"a\r\nb", 0, 64, {"a", "b"}},
+      {"abcdefghijklmnopqrst", 9, 64, {"abcdefghi", "jklmnopqr", "st"}},
+      {"abcdefghi jk", 9, 64, {"abcdefghi", "jk"}},
+      {"ab\x1a" "cd", 0, 64, {"ab"}},
+      {"\xe9t\xe9 caf\x82", 0, 64, {"\xe9t\xe9", "caf\x82"}},
+      {"longword short", 0, 5, {"long", "shor"}},
+      {"abcdefghijk", 9, 4, {"abc", "jk"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Words(c.input, c.width, c.capacity), c.expected)
+        << "'" << c.input << "' width " << c.width << " capacity " << c.capacity;
+  }
+}
+
+TEST(FormattedRead, WordPutsBackTheWhiteSpaceThatEndsIt) {
+  MemorySource source("word\nx");
+  TextReader in(source);
+  char field[16];
+  std::size_t taken = 0;
+  ASSERT_EQ(ReadWord(in, field, sizeof field, 0, &taken), 1);
+  EXPECT_EQ(taken, 4u);
+  char c = 0;
+  ASSERT_EQ(ReadChar(in, c), 1);
+  EXPECT_EQ(c, '\n');
+}
+
+TEST(FormattedRead, DiscardedWordHasNoLengthLimitAndCountsWhatItTook) {
+  const std::string long_word(1000, 'w');
+  MemorySource source(long_word + " next");
+  TextReader in(source);
+  std::size_t taken = 0;
+  ASSERT_EQ(ReadWord(in, nullptr, 0, 0, &taken), 1);
+  EXPECT_EQ(taken, 1000u);
+  char field[8];
+  ASSERT_EQ(ReadWord(in, field, sizeof field), 1);
+  EXPECT_STREQ(field, "next");
+}
+
+TEST(FormattedRead, WordAtTheEndStoresNothing) {
+  MemorySource source("   ");
+  TextReader in(source);
+  char field[4] = "old";
+  EXPECT_EQ(ReadWord(in, field, sizeof field), -1);
+  EXPECT_STREQ(field, "old");
+}
+
+}  // namespace
+}  // namespace skerrow

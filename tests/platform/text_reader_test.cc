@@ -1,0 +1,92 @@
+#include "platform/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace skerrow {
+namespace {
+
+std::vector<int> ReadAll(std::string_view bytes, std::size_t chunk, std::size_t buffer) {
+  MemorySource source(bytes, chunk);
+  TextReader reader(source, buffer);
+  std::vector<int> got;
+  for (int c = reader.Get(); c != TextReader::kEnd; c = reader.Get()) got.push_back(c);
+  return got;
+}
+
+std::vector<int> Codes(std::string_view bytes) {
+  std::vector<int> codes;
+  for (const char c : bytes) codes.push_back(static_cast<unsigned char>(c));
+  return codes;
+}
+
+TEST(TextReader, DropsCarriageReturnsAndEndsAtCtrlZ) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", ""},
+      {"plain", "ab c", "ab c"},
+      {"CR LF becomes LF", "a\r\nb\r\n", "a\nb\n"},
+      {"CR anywhere is dropped", "\ra\r\rb\r", "ab"},
+      {"only CRs", "\r\r\r", ""},
+      {"LF alone stays", "a\nb", "a\nb"},
+      {"Ctrl-Z ends the file", "ab\x1a" "cd", "ab"},
+      {"Ctrl-Z first", "\x1a" "abc", ""},
+      {"CR before Ctrl-Z", "a\r\x1a\r" "b", "a"},
+      {"NUL and high bytes pass", std::string("a\0\xff\x80", 4), std::string("a\0\xff\x80", 4)},
+      {"tabs and form feeds pass", "\t\f\v", "\t\f\v"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {1u, 2u, 3u, 64u}) {
+      for (const std::size_t buffer : {1u, 2u, 5u, 4096u}) {
+        EXPECT_EQ(ReadAll(c.bytes, chunk, buffer), Codes(c.expected))
+            << c.name << " chunk " << chunk << " buffer " << buffer;
+      }
+    }
+  }
+}
+
+TEST(TextReader, StaysEndedAfterCtrlZAndPutsBackOneCharacter) {
+  MemorySource source("xy\x1az");
+  TextReader reader(source, 2);
+  EXPECT_EQ(reader.Get(), 'x');
+  reader.PutBack('x');
+  EXPECT_EQ(reader.Get(), 'x');
+  EXPECT_EQ(reader.Get(), 'y');
+  EXPECT_EQ(reader.Get(), TextReader::kEnd);
+  EXPECT_EQ(reader.Get(), TextReader::kEnd);
+  EXPECT_FALSE(reader.failed());
+}
+
+// A source that serves some bytes, then fails.
+class FailingSource final : public ByteSource {
+ public:
+  long Read(char* buffer, std::size_t capacity) override {
+    if (served_ || capacity == 0) return -1;
+    served_ = true;
+    buffer[0] = 'a';
+    return 1;
+  }
+  std::string Error() const override { return "Input/output error"; }
+
+ private:
+  bool served_ = false;
+};
+
+TEST(TextReader, ReportsAFailedReadAsFailureNotAsEnd) {
+  FailingSource source;
+  TextReader reader(source);
+  EXPECT_EQ(reader.Get(), 'a');
+  EXPECT_EQ(reader.Get(), TextReader::kEnd);
+  EXPECT_TRUE(reader.failed());
+  EXPECT_EQ(reader.error(), "Input/output error");
+  EXPECT_EQ(reader.Get(), TextReader::kEnd);
+}
+
+}  // namespace
+}  // namespace skerrow

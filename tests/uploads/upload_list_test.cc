@@ -1,0 +1,98 @@
+#include "uploads/upload_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace skerrow {
+namespace {
+
+std::string Name(int upload) { return "FILE" + std::to_string(upload) + ".ZIP"; }
+
+// A list after `count` uploads named FILE1.ZIP, FILE2.ZIP ... and Organize().
+struct Organized {
+  UploadList list;
+  StringSink standard_output;
+};
+
+void Fill(Organized& o, int count) {
+  for (int upload = 1; upload <= count; ++upload) {
+    const std::string uploader = "Caller " + std::to_string(upload) + " ";
+    const std::string date = "12/" + std::to_string(upload % 100) + "/26";
+    o.list.AddUpload(Name(upload).c_str(), uploader.c_str(), date.c_str(),
+                     static_cast<std::uint64_t>(upload - 1));
+  }
+  o.list.Organize(o.standard_output);
+}
+
+TEST(UploadList, StartsWithFifteenPlaceholders) {
+  const UploadList list;
+  for (int p = 0; p < UploadList::kPlaces; ++p) {
+    EXPECT_STREQ(list[p].FileName, "------------");
+    EXPECT_STREQ(list[p].Uploader, " ------- ");
+    EXPECT_STREQ(list[p].Date, "--/--/--");
+    EXPECT_EQ(list[p].Filled, 0);
+  }
+}
+
+TEST(UploadList, OrganizeGivesBulletinOrderForEveryFillLevel) {
+  struct Case {
+    int uploads;
+    // The upload each place holds after Organize, 0 for a placeholder.
+    int place_holds[15];
+    bool bells;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+      {1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false},
+      {3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2, 1}, false},
+      {14, {0, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, false},
+      {15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, true},
+      {16, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, true},
+      {40, {26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40}, true},
+  };
+  for (const Case& c : cases) {
+    Organized o;
+    Fill(o, c.uploads);
+    EXPECT_EQ(o.standard_output.bytes(), c.bells ? "\a\a" : "") << c.uploads << " uploads";
+    for (int p = 0; p < UploadList::kPlaces; ++p) {
+      const int upload = c.place_holds[p];
+      const std::string expected = upload == 0 ? "------------" : Name(upload);
+      EXPECT_EQ(o.list[p].FileName, expected) << c.uploads << " uploads, place " << p;
+      if (upload != 0) {
+        EXPECT_EQ(o.list[p].Uploader, "Caller " + std::to_string(upload) + " ")
+            << c.uploads << " uploads, place " << p;
+      }
+    }
+  }
+}
+
+TEST(UploadList, FilledMarksThePlacesFilledDirectlyAndStaysThere) {
+  Organized o;
+  Fill(o, 3);
+  for (int p = 0; p < UploadList::kPlaces; ++p) {
+    EXPECT_EQ(o.list[p].Filled, p < 3 ? 1 : 0) << "place " << p;
+  }
+}
+
+TEST(UploadList, CutsTextsLongerThanTheirFields) {
+  UploadList list;
+  list.AddUpload("ABCDEFGHIJKLMNOP", std::string(40, 'u').c_str(), "12/21/2026", 0);
+  EXPECT_STREQ(list[0].FileName, "ABCDEFGHIJKL");
+  EXPECT_EQ(std::string(list[0].Uploader), std::string(30, 'u'));
+  EXPECT_STREQ(list[0].Date, "12/21/20");
+}
+
+TEST(UploadList, KeepsTheLastFifteenOfAnyNumberOfUploads) {
+  UploadList list;
+  const std::uint64_t total = 100'000;
+  for (std::uint64_t n = 0; n < total; ++n) {
+    list.AddUpload(std::to_string(n + 1).c_str(), "", "", n);
+  }
+  for (int p = 0; p < UploadList::kPlaces; ++p) {
+    EXPECT_EQ(list[p].FileName, std::to_string(total - 14 + static_cast<unsigned>(p)));
+  }
+}
+
+}  // namespace
+}  // namespace skerrow

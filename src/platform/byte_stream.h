@@ -29,7 +29,7 @@ class ByteSink {
 };
 
 /// Serves a fixed run of bytes, at most `chunk` bytes a read, so that a test can cut the
-/// input at every place a real read could.
+/// input at every place a real read could. The bytes are not copied: they must outlive it.
 class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes, std::size_t chunk = 1 << 16);

@@ -80,8 +80,8 @@ TEST(FormattedRead, WordPutsBackTheWhiteSpaceThatEndsIt) {
 }
 
 TEST(FormattedRead, DiscardedWordHasNoLengthLimitAndCountsWhatItTook) {
-  const std::string long_word(1000, 'w');
-  MemorySource source(long_word + " next");
+  const std::string log = std::string(1000, 'w') + " next";
+  MemorySource source(log);
   TextReader in(source);
   std::size_t taken = 0;
   ASSERT_EQ(ReadWord(in, nullptr, 0, 0, &taken), 1);

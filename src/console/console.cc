@@ -36,11 +36,16 @@ void Console::cprintf(const char* format, ...) {
 }
 
 void Console::sound(unsigned hertz) {
-  if (hertz >= 19) speaker_.Sound(hertz);
+  if (hertz < 19) return;
+  if (!tone_) tone_.emplace();
+  speaker_.Sound(hertz);
 }
 
 void Console::delay(unsigned milliseconds) { speaker_.Delay(milliseconds); }
 
-void Console::nosound() { speaker_.NoSound(); }
+void Console::nosound() {
+  speaker_.NoSound();
+  tone_.reset();
+}
 
 }  // namespace skerrow

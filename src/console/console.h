@@ -1,10 +1,13 @@
 // The text console services the progress screen is drawn with.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
-#include "console/devices.h"
+#include "console/display.h"
 #include "console/screen.h"
+#include "platform/interrupt.h"
+#include "platform/speaker.h"
 
 namespace skerrow {
 
@@ -18,7 +21,8 @@ class Console {
   void gotoxy(int column, int row);
   /// Formats as printf does, then writes the bytes at the cursor (see Screen::Write).
   void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  /// Starts or changes a tone; below 19 Hz nothing happens.
+  /// Starts or changes a tone; below 19 Hz nothing happens. Interrupts wait until the tone
+  /// has stopped, so that none is left sounding.
   void sound(unsigned hertz);
   void delay(unsigned milliseconds);
   void nosound();
@@ -34,6 +38,7 @@ class Console {
   Screen screen_;
   Display& display_;
   Speaker& speaker_;
+  std::optional<InterruptGuard> tone_;
 };
 
 }  // namespace skerrow

@@ -1,8 +1,6 @@
 #include "console/headless_display.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace skerrow {
 
@@ -11,10 +9,6 @@ void HeadlessDisplay::Notify(std::string_view message) {
   line.append(message);
   line += '\n';
   messages_.Write(line.data(), line.size());
-}
-
-void SilentSpeaker::Delay(unsigned milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace skerrow

@@ -1,7 +1,7 @@
 // The display of a run that nobody watches: cron, a BBS event, a pipe.
 #pragma once
 
-#include "console/devices.h"
+#include "console/display.h"
 #include "platform/byte_stream.h"
 
 namespace skerrow {
@@ -18,14 +18,6 @@ class HeadlessDisplay final : public Display {
 
  private:
   ByteSink& messages_;
-};
-
-/// A speaker that makes no sound but keeps the pauses.
-class SilentSpeaker final : public Speaker {
- public:
-  void Sound(unsigned) override {}
-  void NoSound() override {}
-  void Delay(unsigned milliseconds) override;
 };
 
 }  // namespace skerrow

@@ -77,7 +77,8 @@ void ShowMissingLog(Console& console) {
   console.cprintf("\a\a");
   console.cprintf("There is no .LOG file where the .CFG file specifies. Please edit your \n\r");
   console.cprintf("config file.\n\r");
-  console.Notify("There is no .LOG file where the .CFG file specifies. Please edit your config file.");
+  console.Notify(
+      "There is no .LOG file where the .CFG file specifies. Please edit your config file.");
 }
 
 void ShowLogSizeWarning(Console& console) {

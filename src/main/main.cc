@@ -1,13 +1,18 @@
 // skerrow CONFIG: writes the BBS's recent-uploads bulletin from its callers log.
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "console/progress_screen.h"
+#include "console/terminal_display.h"
 #include "main/exit_status.h"
 #include "main/run.h"
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   using namespace skerrow;
@@ -15,9 +20,16 @@ int main(int argc, char** argv) {
 
   StandardStream standard_output(StandardStream::kOutput);
   StandardStream standard_error(StandardStream::kError);
-  HeadlessDisplay display(standard_error);
-  SilentSpeaker speaker;
-  Console console(display, speaker);
+  // The screen is drawn on the process's terminal, whatever standard output is; without one
+  // (cron, a BBS event) nothing is drawn, nothing sounds, and the messages go to standard error.
+  const std::unique_ptr<Terminal> terminal = OpenTerminal();
+  HeadlessDisplay headless(standard_error);
+  std::optional<TerminalDisplay> drawn;
+  if (terminal) drawn.emplace(*terminal);
+  Display& display = drawn ? static_cast<Display&>(*drawn) : headless;
+  const std::unique_ptr<Speaker> speaker =
+      terminal ? OpenSpeaker() : std::make_unique<SilentSpeaker>();
+  Console console(display, *speaker);
 
   if (argc < 2) {
     ShowMissingArgument(console);

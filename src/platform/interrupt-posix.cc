@@ -1,10 +1,10 @@
-#include "platform/interrupt.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstring>
+
+#include "platform/interrupt.h"
 
 namespace skerrow {
 namespace {

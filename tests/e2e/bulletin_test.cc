@@ -16,11 +16,10 @@ namespace fs = std::filesystem;
 
 // The fixtures give upload i (from 1) the name FILEii.ZIP, and every three uploads a new caller.
 Row FixtureUpload(int i) {
-  static const char* const kCallers[] = {"Ada Brightwater", "Bo Flint",   "Cora Wendt",
-                                         "Dmitri Oblak",    "Eve Marsh",  "Finn O'Rourke",
-                                         "Gus Hallett",     "Hana Ito",   "Ivo Castellan",
-                                         "June Parr",       "Kit Moreau", "Mo Adeyemi",
-                                         "Nell Varga",      "Oskar Dahl"};
+  static const char* const kCallers[] = {
+      "Ada Brightwater", "Bo Flint",    "Cora Wendt", "Dmitri Oblak",  "Eve Marsh",
+      "Finn O'Rourke",   "Gus Hallett", "Hana Ito",   "Ivo Castellan", "June Parr",
+      "Kit Moreau",      "Mo Adeyemi",  "Nell Varga", "Oskar Dahl"};
   const int caller = (i - 1) / 3;
   char file[32];
   char date[32];
@@ -46,8 +45,7 @@ TEST(Bulletin, ListsUploadsOldestFirstBelowFifteenAndNewestFirstFromThere) {
     const Finished run = RunSkerrow({{"bbs.cfg"}, dir.path()});
     EXPECT_EQ(run.status, 0) << uploads << " uploads";
     EXPECT_EQ(run.standard_output, uploads >= 15 ? "\a\a" : "") << uploads << " uploads";
-    EXPECT_EQ(dir.Read("latest.bbs"), ExpectedBulletin("Driftwood", rows))
-        << uploads << " uploads";
+    EXPECT_EQ(dir.Read("latest.bbs"), ExpectedBulletin("Driftwood", rows)) << uploads << " uploads";
   }
 }
 

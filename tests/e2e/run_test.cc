@@ -1,10 +1,9 @@
 // The whole program on real files: exit statuses, messages and the bytes it leaves behind.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -85,8 +84,8 @@ TEST_F(Run, SymbolicLinkAsBulletinPathReplacesItsTarget) {
   ASSERT_EQ(Skerrow({"bbs.cfg"}).status, 0);
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "uploads.bbs"));
   EXPECT_EQ(dir_.Read("display/real.bbs"), ExpectedBulletin("BBS", kLogRows));
-  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "display",
-                                                    "uploads.bbs"}));
+  EXPECT_EQ(dir_.Names(),
+            (std::vector<std::string>{"bbs.cfg", "callers.log", "display", "uploads.bbs"}));
 }
 
 TEST_F(Run, FailuresEndWithTheirStatusAndLeaveTheBulletinAlone) {
@@ -98,27 +97,57 @@ TEST_F(Run, FailuresEndWithTheirStatusAndLeaveTheBulletinAlone) {
     std::string error;  // the start of standard error
   };
   const std::vector<Case> cases = {
-      {"no configuration path", {}, "", 1,
+      {"no configuration path",
+       {},
+       "",
+       1,
        "skerrow: You didn't specify a config file! See the docs!\n"},
-      {"configuration missing", {"nope.cfg"}, "", 2,
+      {"configuration missing",
+       {"nope.cfg"},
+       "",
+       2,
        "skerrow: cannot open configuration file 'nope.cfg': No such file or directory\n"},
-      {"empty configuration path", {""}, "", 2,
+      {"empty configuration path",
+       {""},
+       "",
+       2,
        "skerrow: cannot open configuration file '': No such file or directory\n"},
-      {"configuration is a directory", {"."}, "", 2,
+      {"configuration is a directory",
+       {"."},
+       "",
+       2,
        "skerrow: cannot open configuration file '.': Is a directory\n"},
-      {"configuration ends early", {"bbs.cfg"}, "BBS\ncallers.log\n", 2,
+      {"configuration ends early",
+       {"bbs.cfg"},
+       "BBS\ncallers.log\n",
+       2,
        "skerrow: configuration file 'bbs.cfg': ends before"},
-      {"path too long", {"bbs.cfg"}, "BBS\n" + std::string(5000, 'p') + "\nuploads.bbs\n", 2,
+      {"path too long",
+       {"bbs.cfg"},
+       "BBS\n" + std::string(5000, 'p') + "\nuploads.bbs\n",
+       2,
        "skerrow: configuration file 'bbs.cfg': a path is longer"},
-      {"callers log missing", {"bbs.cfg"}, "BBS\nmissing.log\nuploads.bbs\n", 3,
+      {"callers log missing",
+       {"bbs.cfg"},
+       "BBS\nmissing.log\nuploads.bbs\n",
+       3,
        "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
        "file.\nskerrow: cannot open callers log 'missing.log': No such file or directory\n"},
-      {"callers log is a directory", {"bbs.cfg"}, "BBS\n.\nuploads.bbs\n", 3,
+      {"callers log is a directory",
+       {"bbs.cfg"},
+       "BBS\n.\nuploads.bbs\n",
+       3,
        "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
        "file.\nskerrow: cannot open callers log '.': Is a directory\n"},
-      {"bulletin directory is a file", {"bbs.cfg"}, "BBS\ncallers.log\ncallers.log/x.bbs\n", 4,
+      {"bulletin directory is a file",
+       {"bbs.cfg"},
+       "BBS\ncallers.log\ncallers.log/x.bbs\n",
+       4,
        "skerrow: cannot write bulletin 'callers.log/x.bbs': Not a directory\n"},
-      {"bulletin path is a directory", {"bbs.cfg"}, "BBS\ncallers.log\nsub\n", 4,
+      {"bulletin path is a directory",
+       {"bbs.cfg"},
+       "BBS\ncallers.log\nsub\n",
+       4,
        "skerrow: cannot write bulletin 'sub': Is a directory\n"},
   };
   for (const Case& c : cases) {
@@ -146,8 +175,7 @@ TEST_F(Run, BulletinThatCannotBeWrittenInFullLeavesTheOldOneIntact) {
   // The bulletin is over 1 KiB; the limit lets the run read but not write that much.
   const Finished run = RunSkerrow({{"bbs.cfg"}, dir_.path(), 1024});
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.standard_error,
-            "skerrow: cannot write bulletin 'uploads.bbs': File too large\n");
+  EXPECT_EQ(run.standard_error, "skerrow: cannot write bulletin 'uploads.bbs': File too large\n");
   EXPECT_EQ(dir_.Read("uploads.bbs"), kOldBulletin);
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}));
 }
@@ -168,9 +196,9 @@ TEST_F(Run, LogOverTheSizeLimitIsWarnedOfAndReadWhole) {
     dir_.Write("callers.log", kLog + std::string(size - kLog.size(), ' '));
     const Finished run = Skerrow({"bbs.cfg"});
     EXPECT_EQ(run.status, 0) << size;
-    EXPECT_EQ(run.standard_error,
-              size > 1'500'000 ? "skerrow: Warning: Your CALLERS.LOG file is over 1.5 megabytes!\n"
-                               : "")
+    EXPECT_EQ(
+        run.standard_error,
+        size > 1'500'000 ? "skerrow: Warning: Your CALLERS.LOG file is over 1.5 megabytes!\n" : "")
         << size;
     EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", kLogRows)) << size;
   }

@@ -31,8 +31,8 @@ class ScratchDirectory {
 
 /// What a finished run left.
 struct Finished {
-  int status = -1;         ///< exit status, or -1 when a signal ended it
-  int signal = 0;          ///< the signal that ended it, or 0
+  int status = -1;  ///< exit status, or -1 when a signal ended it
+  int signal = 0;   ///< the signal that ended it, or 0
   std::string standard_output;
   std::string standard_error;
 };

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadConfig(cfg, 64, config);
   Check(config.logname.size() <= 65 && config.DisplayBBS.size() <= 65);
 
-  const std::size_t chunk = log_bytes.empty() ? 1 : 1 + static_cast<unsigned char>(log_bytes[0]) % 17;
+  const std::size_t chunk =
+      log_bytes.empty() ? 1 : 1 + static_cast<unsigned char>(log_bytes[0]) % 17;
   MemorySource log_source(log_bytes, chunk);
   TextReader log(log_source, chunk * 3);
   UploadList list;

@@ -56,7 +56,11 @@ TEST(FormattedRead, WordsSkipWhiteSpaceAndStopAtTheWidth) {
       {"a\r\nb", 0, 64, {"a", "b"}},
       {"abcdefghijklmnopqrst", 9, 64, {"abcdefghi", "jklmnopqr", "st"}},
       {"abcdefghi jk", 9, 64, {"abcdefghi", "jk"}},
-      {"ab\x1a" "cd", 0, 64, {"ab"}},
+      {"ab\x1a"
+       "cd",
+       0,
+       64,
+       {"ab"}},
       {"\xe9t\xe9 caf\x82", 0, 64, {"\xe9t\xe9", "caf\x82"}},
       {"longword short", 0, 5, {"long", "shor"}},
       {"abcdefghijk", 9, 4, {"abc", "jk"}},

@@ -35,9 +35,18 @@ TEST(TextReader, DropsCarriageReturnsAndEndsAtCtrlZ) {
       {"CR anywhere is dropped", "\ra\r\rb\r", "ab"},
       {"only CRs", "\r\r\r", ""},
       {"LF alone stays", "a\nb", "a\nb"},
-      {"Ctrl-Z ends the file", "ab\x1a" "cd", "ab"},
-      {"Ctrl-Z first", "\x1a" "abc", ""},
-      {"CR before Ctrl-Z", "a\r\x1a\r" "b", "a"},
+      {"Ctrl-Z ends the file",
+       "ab\x1a"
+       "cd",
+       "ab"},
+      {"Ctrl-Z first",
+       "\x1a"
+       "abc",
+       ""},
+      {"CR before Ctrl-Z",
+       "a\r\x1a\r"
+       "b",
+       "a"},
       {"NUL and high bytes pass", std::string("a\0\xff\x80", 4), std::string("a\0\xff\x80", 4)},
       {"tabs and form feeds pass", "\t\f\v", "\t\f\v"},
   };

@@ -13,13 +13,8 @@ TEST(TextWriter, StoresEachLineFeedAsCarriageReturnLineFeed) {
     std::string stored;
   };
   const Case cases[] = {
-      {"", ""},
-      {"abc", "abc"},
-      {"a\n", "a\r\n"},
-      {"\n\r", "\r\n\r"},
-      {"\r\n", "\r\r\n"},
-      {"\n\n", "\r\n\r\n"},
-      {"x\n\r\n", "x\r\n\r\r\n"},
+      {"", ""},           {"abc", "abc"},       {"a\n", "a\r\n"},           {"\n\r", "\r\n\r"},
+      {"\r\n", "\r\r\n"}, {"\n\n", "\r\n\r\n"}, {"x\n\r\n", "x\r\n\r\r\n"},
   };
   for (const Case& c : cases) {
     StringSink sink;

@@ -1,4 +1,4 @@
-// The two devices behind the console: the display that shows the screen, and the speaker.
+// The display behind the console: what shows the screen model to a person.
 #pragma once
 
 #include <string_view>
@@ -20,18 +20,6 @@ class Display {
   /// Hands the terminal back as the run found it, with its cursor where the model's is;
   /// nothing is shown after this.
   virtual void Finish() = 0;
-};
-
-/// The PC speaker's tones and the pauses between them.
-class Speaker {
- public:
-  virtual ~Speaker() = default;
-  /// A continuous tone of `hertz` until NoSound(); a later call changes the pitch.
-  virtual void Sound(unsigned hertz) = 0;
-  /// Stops the tone.
-  virtual void NoSound() = 0;
-  /// Waits `milliseconds`; a tone keeps sounding.
-  virtual void Delay(unsigned milliseconds) = 0;
 };
 
 }  // namespace skerrow

@@ -1,0 +1,63 @@
+#include "console/renderer.h"
+
+#include "console/cp437.h"
+
+namespace skerrow {
+namespace {
+
+// ANSI's number for each of the eight DOS colours.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::uint8_t kTerminalOwn = Screen::kStartAttribute;
+
+std::string MoveCursor(int column, int row) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+}  // namespace
+
+std::string SelectAttribute(std::uint8_t attribute) {
+  const int foreground = attribute & 15;
+  const int background = (attribute >> 4) & 7;
+  std::string sgr = "\x1b[0";
+  if (foreground != (kTerminalOwn & 15)) {
+    const int base = foreground < 8 ? 30 : 90;
+    sgr += ";" + std::to_string(base + kAnsiColour[foreground & 7]);
+  }
+  if (background != 0) sgr += ";" + std::to_string(40 + kAnsiColour[background]);
+  if ((attribute & 128) != 0) sgr += ";5";
+  return sgr + "m";
+}
+
+std::string RenderChanges(const Screen* shown, const Screen& now) {
+  std::string bytes;
+  Screen blank;
+  // Whatever was shown before is cleared in the terminal's own colours, as a blank model is.
+  if (shown == nullptr) {
+    bytes = std::string(kRestoreTerminal) + "\x1b[H\x1b[2J";
+    shown = &blank;
+  }
+  int attribute = -1;
+  int next_column = 0;
+  int next_row = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = now.At(column, row);
+      if (cell == shown->At(column, row)) continue;
+      if (column != next_column || row != next_row) bytes += MoveCursor(column, row);
+      if (cell.attribute != attribute) {
+        attribute = cell.attribute;
+        bytes += SelectAttribute(cell.attribute);
+      }
+      bytes += GlyphAsUtf8(cell.glyph);
+      next_column = column + 1;
+      next_row = row;
+    }
+  }
+  if (!bytes.empty() || now.cursor_column() != shown->cursor_column() ||
+      now.cursor_row() != shown->cursor_row()) {
+    bytes += MoveCursor(now.cursor_column(), now.cursor_row());
+  }
+  return bytes;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,61 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/interrupt.h"
+#include "platform/terminal.h"
+
+namespace skerrow {
+namespace {
+
+class TtyTerminal final : public Terminal {
+ public:
+  explicit TtyTerminal(int fd) : fd_(fd) {}
+  ~TtyTerminal() override {
+    SetInterruptRestore(-1, {});
+    close(fd_);
+  }
+
+  bool Write(const char* bytes, std::size_t size) override {
+    InterruptGuard whole;
+    while (size != 0) {
+      const ssize_t n = write(fd_, bytes, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = errno;
+        return false;
+      }
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  std::string Error() const override { return std::strerror(error_); }
+  void SetRestore(std::string_view bytes) override { SetInterruptRestore(fd_, bytes); }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+bool CanPlaceCursor(const char* term) {
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+std::unique_ptr<Terminal> OpenTerminal() {
+  if (!CanPlaceCursor(std::getenv("TERM"))) return nullptr;
+  const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (!isatty(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<TtyTerminal>(fd);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,27 @@
+// The process's own terminal, where the progress screen is drawn.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/byte_stream.h"
+
+namespace skerrow {
+
+/// A terminal that can place the cursor. Each write goes out whole, even when an interrupt
+/// comes in the middle of it.
+class Terminal : public ByteSink {
+ public:
+  /// Bytes that hand the terminal back as the run found it; they are written also when the
+  /// run is interrupted.
+  virtual void SetRestore(std::string_view bytes) = 0;
+};
+
+/// True when a terminal of type `term` (the TERM setting, or null) can place the cursor.
+bool CanPlaceCursor(const char* term);
+
+/// The process's terminal (on POSIX /dev/tty, whatever standard output is), or null when the
+/// run has none, or one that cannot place the cursor.
+std::unique_ptr<Terminal> OpenTerminal();
+
+}  // namespace skerrow

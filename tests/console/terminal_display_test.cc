@@ -1,0 +1,59 @@
+#include "console/terminal_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/progress_screen.h"
+#include "console_doubles.h"
+
+namespace skerrow {
+namespace {
+
+class RecordingTerminal final : public Terminal {
+ public:
+  bool Write(const char* bytes, std::size_t size) override {
+    written.append(bytes, size);
+    return true;
+  }
+  std::string Error() const override { return {}; }
+  void SetRestore(std::string_view bytes) override { restore = bytes; }
+  std::string written;
+  std::string restore;
+};
+
+TEST(TerminalDisplay, DrawsTheRunAndHandsTheTerminalBack) {
+  RecordingTerminal terminal;
+  TerminalDisplay display(terminal);
+  testing::RecordingSpeaker speaker;
+  Console console(display, speaker);
+  EXPECT_EQ(terminal.written, "") << "nothing is drawn before the banner";
+
+  ShowBanner(console, "BBS");
+  EXPECT_EQ(terminal.written.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "cleared first";
+  EXPECT_EQ(terminal.restore, "\x1b[0m");
+  ShowMissingLog(console);
+  EXPECT_NE(terminal.written.find("\a\a"), std::string::npos);
+  EXPECT_NE(terminal.written.find("config file."), std::string::npos);
+
+  MarkCleaningUp(console);
+  EXPECT_TRUE(terminal.written.ends_with("\x1b[10;1H")) << "cursor where the model's is";
+  console.Finish();
+  EXPECT_TRUE(terminal.written.ends_with("\x1b[10;1H\x1b[0m")) << "own colours back";
+  EXPECT_EQ(terminal.restore, "");
+
+  const std::size_t size = terminal.written.size();
+  console.cprintf("after the end\a");
+  EXPECT_EQ(terminal.written.size(), size) << "nothing is drawn after the end";
+}
+
+TEST(TerminalDisplay, RunThatDrewNothingLeavesTheTerminalUntouched) {
+  RecordingTerminal terminal;
+  TerminalDisplay display(terminal);
+  display.Finish();
+  EXPECT_EQ(terminal.written, "");
+}
+
+}  // namespace
+}  // namespace skerrow

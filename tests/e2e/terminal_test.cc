@@ -212,6 +212,34 @@ TEST_F(Terminal, MissingArgumentLeavesRowOneAndTheCursorOnRowTwo) {
   EXPECT_EQ(s.cursor_row, 2);
 }
 
+TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
+  dir_.Write("bbs.cfg", "Driftwood\ncallers.fifo\nuploads.bbs\n");
+  ASSERT_EQ(std::system(("mkfifo '" + (dir_.path() / "callers.fifo").string() + "'").c_str()), 0);
+  // The run waits at the FIFO, after the banner and the missing-log message (in yellow), until
+  // SIGTERM ends it; what the shell prints next must come out in the terminal's own colours.
+  const std::string command = "cd '" + dir_.path().string() + "' && { " + SKERROW_BINARY +
+                              " bbs.cfg & echo \\$! >pid; wait; }; printf AFTER; touch status; " +
+                              "exec sleep 60";
+  Shell(Tmux() + " new-session -d -x 80 -y 25 \"" + command + "\"");
+  for (int i = 0; i < 100 && !fs::exists(dir_.path() / "pid"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Shell("kill -TERM $(cat '" + (dir_.path() / "pid").string() + "')");
+  for (int i = 0; i < 100 && !fs::exists(dir_.path() / "status"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto rows = ParseCapture(Shell(Tmux() + " capture-pane -p -e -N"));
+  ShownScreen s;
+  s.rows = rows;
+  EXPECT_EQ(s.Text(4, 1, 12), "config file.");
+  EXPECT_EQ(s.At(1, 4).foreground, 93);
+  EXPECT_EQ(s.Text(5, 1, 5), "AFTER");
+  EXPECT_EQ(s.At(1, 5).foreground, 39);
+  EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs"));
+}
+
 TEST_F(Terminal, DumbTerminalGetsNothingDrawnAndTheMessagesOnStandardError) {
   dir_.Write("bbs.cfg", "Driftwood\n/dev/null\nuploads.bbs\n");
   const ShownScreen s = RunInTerminal("bbs.cfg", "TERM=dumb");

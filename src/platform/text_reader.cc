@@ -9,7 +9,7 @@ TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
       buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {}
 
-bool TextReader::Refill() {
+bool TextReader::Fill() {
   if (ended_) return false;
   const long n = source_.Read(buffer_.get(), capacity_);
   if (n <= 0) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_stream.h"
 
@@ -16,6 +17,8 @@ class TextReader {
  public:
   static constexpr std::size_t kDefaultBufferSize = 1 << 16;
   static constexpr int kEnd = -1;
+  static constexpr unsigned char kCarriageReturn = 13;
+  static constexpr unsigned char kCtrlZ = 26;
 
   explicit TextReader(ByteSource& source, std::size_t buffer_size = kDefaultBufferSize);
 
@@ -27,12 +30,11 @@ class TextReader {
         pending_ = kNone;
         return c;
       }
-      if (next_ == filled_ && !Refill()) return kEnd;
+      if (next_ == filled_ && !Fill()) return kEnd;
       const auto c = static_cast<unsigned char>(buffer_[next_++]);
       if (c == kCarriageReturn) continue;
       if (c == kCtrlZ) {
-        ended_ = true;
-        next_ = filled_;
+        EndHere();
         return kEnd;
       }
       return c;
@@ -44,6 +46,27 @@ class TextReader {
     if (c != kEnd) pending_ = c;
   }
 
+  /// True when a character was put back and not read again yet.
+  bool has_put_back() const { return pending_ != kNone; }
+
+  // Direct access for scanners that search the buffer themselves. The raw bytes still hold
+  // their CRs and a Ctrl-Z; the scanner skips the CRs and ends the stream at a Ctrl-Z.
+
+  /// The raw bytes buffered and not read yet; empty when used up. Only valid while nothing
+  /// has been put back.
+  std::string_view Buffered() const {
+    return {buffer_.get() + next_, filled_ - next_};
+  }
+  /// Marks the first `count` bytes of Buffered() as read.
+  void Skip(std::size_t count) { next_ += count; }
+  /// Reads more from the source once Buffered() is used up; false when the stream has ended.
+  bool Fill();
+  /// Ends the stream where it stands, as a Ctrl-Z does.
+  void EndHere() {
+    ended_ = true;
+    next_ = filled_;
+  }
+
   /// True when a read of the source failed; the stream then ended early.
   bool failed() const { return failed_; }
   /// The source's own description of the failed read.
@@ -51,10 +74,7 @@ class TextReader {
 
  private:
   static constexpr int kNone = -2;
-  static constexpr unsigned char kCarriageReturn = 13;
-  static constexpr unsigned char kCtrlZ = 26;
 
-  bool Refill();
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;

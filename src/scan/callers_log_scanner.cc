@@ -1,104 +1,42 @@
 #include "scan/callers_log_scanner.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/formatted_read.h"
+#include "scan/record_token_finder.h"
+#include "scan/records.h"
 
 namespace skerrow {
 namespace {
 
 constexpr std::size_t kTokenWidth = 9;
-constexpr std::size_t kFileNameLength = 12;
 
-// The texts a caller record sets; they hold for every upload up to the next caller record.
-struct Caller {
-  char FullName[31] = "";
-  char Date[9] = "";
-};
-
-// Reads a caller record after its '*' token. False when the log ended inside it.
-bool ReadCallerRecord(TextReader& log, Caller& caller) {
-  if (ReadWord(log, nullptr, 0) != 1) return false;
-  std::size_t y = 0;
-  for (;;) {
-    // Only a name's first 30 characters are kept, so no word needs more room than that.
-    char NameTemp[sizeof caller.FullName];
-    if (ReadWord(log, NameTemp, sizeof NameTemp) != 1) return false;
-    if (NameTemp[0] == 'l') break;
-    for (const char* c = NameTemp; *c != '\0' && y + 1 < sizeof caller.FullName; ++c) {
-      caller.FullName[y++] = *c;
+// The token loop: every token is tested, and a record's token has its record read.
+// `read_token` reads the next token into LookFor and returns 1, or -1 at the end.
+template <typename ReadToken>
+void RunTokenLoop(TextReader& log, UploadSink& uploads, ReadToken read_token) {
+  Caller caller;
+  std::uint64_t number = 0;
+  char LookFor[kTokenWidth + 1];
+  while (read_token(log, LookFor) == 1) {
+    if (BeginsCallerRecord(LookFor)) {
+      if (!ReadCallerRecord(log, caller)) return;
+    } else if (BeginsUploadRecord(LookFor)) {
+      if (!ReadUploadRecord(log, caller, number, uploads)) return;
     }
-    if (y + 1 < sizeof caller.FullName) caller.FullName[y++] = ' ';
   }
-  caller.FullName[y] = '\0';
-  // The end word is followed by two words of no interest, then the date.
-  if (ReadWord(log, nullptr, 0) != 1 || ReadWord(log, nullptr, 0) != 1) return false;
-  return ReadWord(log, caller.Date, sizeof caller.Date) == 1;
 }
-
-// The file name of a good upload, captured after its ':'. Positions past the twelfth are
-// counted but not kept.
-class FileNameCapture {
- public:
-  FileNameCapture() { std::memset(file_, ' ', kFileNameLength); }
-
-  // Runs the capture; false when the log ended during it.
-  bool Run(TextReader& log) {
-    char anotherChar = 0;
-    if (ReadChar(log, anotherChar) != 1) return false;  // the dropped character
-    if (anotherChar != '.') {
-      do {
-        if (ReadChar(log, anotherChar) != 1) return false;
-        Store(anotherChar);
-      } while (anotherChar != '.');
-    }
-    for (;;) {
-      if (ReadChar(log, anotherChar) != 1) return false;
-      if (anotherChar == '.') return true;
-      if (anotherChar == ' ') {
-        // The blank takes the place of the character stored last.
-        if (count_ != 0 && count_ - 1 < kFileNameLength) file_[count_ - 1] = ' ';
-        return true;
-      }
-      Store(anotherChar);
-    }
-  }
-
-  const char* file() const { return file_; }
-
- private:
-  void Store(char c) {
-    if (count_ < kFileNameLength) file_[count_] = c;
-    ++count_;
-  }
-
-  char file_[kFileNameLength + 1] = {};
-  std::size_t count_ = 0;
-};
 
 }  // namespace
 
 void ScanCallersLog(TextReader& log, UploadSink& uploads) {
-  Caller caller;
-  std::uint64_t number = 0;
-  char LookFor[kTokenWidth + 1];
-  while (ReadWord(log, LookFor, sizeof LookFor, kTokenWidth) == 1) {
-    if (LookFor[0] == '*') {
-      if (!ReadCallerRecord(log, caller)) return;
-    } else if (std::strncmp(LookFor, "Uploaded", 8) == 0) {
-      char find = 0;
-      do {
-        if (ReadChar(log, find) != 1) return;
-      } while (find != 'b' && find != ':');
-      if (find == 'b') continue;  // a bad upload
+  RunTokenLoop(log, uploads, ReadRecordToken);
+}
 
-      FileNameCapture capture;
-      const bool complete = capture.Run(log);
-      uploads.AddUpload(capture.file(), caller.FullName, caller.Date, number++);
-      if (!complete) return;
-    }
-  }
+void ScanCallersLogTokenByToken(TextReader& log, UploadSink& uploads) {
+  RunTokenLoop(log, uploads, [](TextReader& in, char(&LookFor)[kTokenWidth + 1]) {
+    return ReadWord(in, LookFor, sizeof LookFor, kTokenWidth);
+  });
 }
 
 }  // namespace skerrow

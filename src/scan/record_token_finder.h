@@ -1,0 +1,20 @@
+// Finding, fast, the tokens of a callers log that can begin a record.
+#pragma once
+
+#include "platform/text_reader.h"
+
+namespace skerrow {
+
+/// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
+/// character is '*', or a 'U' followed by a 'p' (or by the end of the buffer, where the next
+/// character cannot be seen yet). Every other token is passed over without
+/// being read one by one: the buffer is searched for the bytes that may start a record, and a
+/// byte found counts only where it starts a token (at 0, 9, 18 ... characters into its word,
+/// CRs not counted). Returns 1, or -1 when the log ends first. `log` must stand where the
+/// token loop would read its next token.
+int ReadRecordToken(TextReader& log, char (&LookFor)[10]);
+
+/// The first byte in [`from`, `end`) that is '*', 'U' or Ctrl-Z, or `end`.
+const char* FindRecordStart(const char* from, const char* end);
+
+}  // namespace skerrow

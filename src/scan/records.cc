@@ -1,0 +1,89 @@
+#include "scan/records.h"
+
+#include <cstring>
+
+#include "platform/formatted_read.h"
+
+namespace skerrow {
+namespace {
+
+constexpr std::size_t kFileNameLength = 12;
+
+// The file name of a good upload, captured after its ':'. Positions past the twelfth are
+// counted but not kept.
+class FileNameCapture {
+ public:
+  FileNameCapture() { std::memset(file_, ' ', kFileNameLength); }
+
+  // Runs the capture; false when the log ended during it.
+  bool Run(TextReader& log) {
+    char anotherChar = 0;
+    if (ReadChar(log, anotherChar) != 1) return false;  // the dropped character
+    if (anotherChar != '.') {
+      do {
+        if (ReadChar(log, anotherChar) != 1) return false;
+        Store(anotherChar);
+      } while (anotherChar != '.');
+    }
+    for (;;) {
+      if (ReadChar(log, anotherChar) != 1) return false;
+      if (anotherChar == '.') return true;
+      if (anotherChar == ' ') {
+        // The blank takes the place of the character stored last.
+        if (count_ != 0 && count_ - 1 < kFileNameLength) file_[count_ - 1] = ' ';
+        return true;
+      }
+      Store(anotherChar);
+    }
+  }
+
+  const char* file() const { return file_; }
+
+ private:
+  void Store(char c) {
+    if (count_ < kFileNameLength) file_[count_] = c;
+    ++count_;
+  }
+
+  char file_[kFileNameLength + 1] = {};
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+bool BeginsUploadRecord(const char* LookFor) { return std::strncmp(LookFor, "Uploaded", 8) == 0; }
+
+bool ReadCallerRecord(TextReader& log, Caller& caller) {
+  if (ReadWord(log, nullptr, 0) != 1) return false;
+  std::size_t y = 0;
+  for (;;) {
+    // Only a name's first 30 characters are kept, so no word needs more room than that.
+    char NameTemp[sizeof caller.FullName];
+    if (ReadWord(log, NameTemp, sizeof NameTemp) != 1) return false;
+    if (NameTemp[0] == 'l') break;
+    for (const char* c = NameTemp; *c != '\0' && y + 1 < sizeof caller.FullName; ++c) {
+      caller.FullName[y++] = *c;
+    }
+    if (y + 1 < sizeof caller.FullName) caller.FullName[y++] = ' ';
+  }
+  caller.FullName[y] = '\0';
+  // The end word is followed by two words of no interest, then the date.
+  if (ReadWord(log, nullptr, 0) != 1 || ReadWord(log, nullptr, 0) != 1) return false;
+  return ReadWord(log, caller.Date, sizeof caller.Date) == 1;
+}
+
+bool ReadUploadRecord(TextReader& log, const Caller& caller, std::uint64_t& number,
+                      UploadSink& uploads) {
+  char find = 0;
+  do {
+    if (ReadChar(log, find) != 1) return false;
+  } while (find != 'b' && find != ':');
+  if (find == 'b') return true;  // a bad upload
+
+  FileNameCapture capture;
+  const bool complete = capture.Run(log);
+  uploads.AddUpload(capture.file(), caller.FullName, caller.Date, number++);
+  return complete;
+}
+
+}  // namespace skerrow

@@ -1,5 +1,7 @@
 #include "console/renderer.h"
 
+#include <cstdio>
+
 #include "console/cp437.h"
 
 namespace skerrow {
@@ -10,7 +12,9 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::uint8_t kTerminalOwn = Screen::kStartAttribute;
 
 std::string MoveCursor(int column, int row) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  char bytes[16];
+  std::snprintf(bytes, sizeof bytes, "\x1b[%d;%dH", row, column);
+  return bytes;
 }
 
 }  // namespace
@@ -21,11 +25,11 @@ std::string SelectAttribute(std::uint8_t attribute) {
   std::string sgr = "\x1b[0";
   if (foreground != (kTerminalOwn & 15)) {
     const int base = foreground < 8 ? 30 : 90;
-    sgr += ";" + std::to_string(base + kAnsiColour[foreground & 7]);
+    sgr.append(";").append(std::to_string(base + kAnsiColour[foreground & 7]));
   }
-  if (background != 0) sgr += ";" + std::to_string(40 + kAnsiColour[background]);
-  if ((attribute & 128) != 0) sgr += ";5";
-  return sgr + "m";
+  if (background != 0) sgr.append(";").append(std::to_string(40 + kAnsiColour[background]));
+  if ((attribute & 128) != 0) sgr.append(";5");
+  return sgr.append("m");
 }
 
 std::string RenderChanges(const Screen* shown, const Screen& now) {

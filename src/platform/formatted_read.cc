@@ -1,16 +1,29 @@
 #include "platform/formatted_read.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace skerrow {
 
-int ReadChar(TextReader& in, char& c) {
-  const int got = in.Get();
-  if (got == TextReader::kEnd) return -1;
-  c = static_cast<char>(got);
-  return 1;
+namespace formatted_read_internal {
+
+const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  while (end - from >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    // Non-zero when some byte is below 33: only those can end a word, and they are rare inside one.
+    if (((word - kOnes * 33) & ~word & kHighs) != 0) break;
+    from += 8;
+  }
+  while (from != end && IsPlainWordByte(*from)) ++from;
+  return from;
 }
 
-int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size_t width,
-             std::size_t* taken) {
+int ReadWordByCharacters(TextReader& in, char* field, std::size_t capacity, std::size_t width,
+                         std::size_t* taken) {
   int c = in.Get();
   while (IsWhiteSpace(c)) c = in.Get();
   if (c == TextReader::kEnd) return -1;
@@ -21,6 +34,20 @@ int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size_t widt
     if (stored + 1 < capacity) field[stored++] = static_cast<char>(c);
     ++count;
     if (width != 0 && count == width) break;
+    // Most of a word stands in the buffer as it is: take it from there in one go.
+    if (!in.has_put_back()) {
+      const std::string_view raw = in.Buffered();
+      const std::size_t limit = width != 0 ? std::min(raw.size(), width - count) : raw.size();
+      std::size_t n = 0;
+      while (n < limit && IsPlainWordByte(static_cast<unsigned char>(raw[n]))) ++n;
+      const std::size_t room = capacity > stored + 1 ? capacity - stored - 1 : 0;
+      const std::size_t kept = std::min(n, room);
+      if (kept != 0) std::memcpy(field + stored, raw.data(), kept);
+      stored += kept;
+      count += n;
+      in.Skip(n);
+      if (width != 0 && count == width) break;
+    }
     c = in.Get();
     if (c == TextReader::kEnd) break;
     if (IsWhiteSpace(c)) {
@@ -32,5 +59,7 @@ int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size_t widt
   if (taken != nullptr) *taken = count;
   return 1;
 }
+
+}  // namespace formatted_read_internal
 
 }  // namespace skerrow

@@ -1,7 +1,10 @@
 // The formatted reads ("%c", "%s", "%9s") on a text-mode stream.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/text_reader.h"
 
@@ -12,7 +15,67 @@ constexpr bool IsWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r')
 
 /// "%c": takes exactly one character, white space included. Returns 1, or -1 at the end of the
 /// stream, storing nothing.
-int ReadChar(TextReader& in, char& c);
+inline int ReadChar(TextReader& in, char& c) {
+  const int got = in.Get();
+  if (got == TextReader::kEnd) return -1;
+  c = static_cast<char>(got);
+  return 1;
+}
+
+namespace formatted_read_internal {
+
+// What a raw byte is to a word read: part of a word as it stands, white space as it stands,
+// or a byte the stream does not hand on as it is (a CR is dropped, a Ctrl-Z ends the stream).
+enum ByteKind : unsigned char { kWordByte, kBlank, kSpecial };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  for (int b = 0; b < 256; ++b) {
+    kinds[static_cast<std::size_t>(b)] = IsWhiteSpace(b) ? kBlank : kWordByte;
+  }
+  kinds[TextReader::kCarriageReturn] = kSpecial;
+  kinds[TextReader::kCtrlZ] = kSpecial;
+  return kinds;
+}();
+
+constexpr bool IsPlainWordByte(unsigned char b) { return kByteKinds[b] == kWordByte; }
+constexpr bool IsPlainWhiteSpace(unsigned char b) { return kByteKinds[b] == kBlank; }
+
+// The first byte in [`from`, `end`) that is not a word byte as it stands.
+const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end);
+
+// The word read done straight in the buffer, for a word that stands there whole with the white
+// space around it, free of CRs and Ctrl-Z. False, with nothing read, for any other word.
+inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std::size_t width,
+                          std::size_t* taken) {
+  if (in.has_put_back()) return false;
+  const std::string_view raw = in.Buffered();
+  const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
+  const auto* const end = first + raw.size();
+  const auto* start = first;
+  while (start != end && IsPlainWhiteSpace(*start)) ++start;
+  const auto* const limit =
+      width != 0 && static_cast<std::size_t>(end - start) > width ? start + width : end;
+  const auto* const stop = FindWordEnd(start, limit);
+  const auto count = static_cast<std::size_t>(stop - start);
+  const bool whole =
+      count != 0 && ((width != 0 && count == width) || (stop != end && IsPlainWhiteSpace(*stop)));
+  if (!whole) return false;
+  if (capacity != 0) {
+    const std::size_t stored = std::min(count, capacity - 1);
+    std::memcpy(field, start, stored);
+    field[stored] = '\0';
+  }
+  if (taken != nullptr) *taken = count;
+  in.Skip(static_cast<std::size_t>(stop - first));
+  return true;
+}
+
+// The word read one character at a time, for every case.
+int ReadWordByCharacters(TextReader& in, char* field, std::size_t capacity, std::size_t width,
+                         std::size_t* taken);
+
+}  // namespace formatted_read_internal
 
 /// "%s", or "%Ns" with a `width` N above 0: skips white space, then takes characters up to the
 /// next white space, the end of the stream, or `width` characters. The white space that ends the
@@ -20,7 +83,11 @@ int ReadChar(TextReader& in, char& c);
 /// stored in `field` with a NUL after them; with a `capacity` of 0 the word is discarded.
 /// `taken`, when given, receives the number of characters taken. Returns 1, or -1 when the
 /// stream ends before a word begins, storing nothing.
-int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size_t width = 0,
-             std::size_t* taken = nullptr);
+inline int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size_t width = 0,
+                    std::size_t* taken = nullptr) {
+  using namespace formatted_read_internal;
+  if (ReadPlainWord(in, field, capacity, width, taken)) return 1;
+  return ReadWordByCharacters(in, field, capacity, width, taken);
+}
 
 }  // namespace skerrow

@@ -1,5 +1,4 @@
-// The search for record starts, eight bytes at a time in plain C++.
-#include <cstdint>
+// The search for record starts in plain C++, eight bytes at a time.
 #include <cstring>
 
 #include "scan/record_token_finder.h"
@@ -16,19 +15,30 @@ constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
   return (x - kOnes) & ~x & kHighs;
 }
 
-bool IsRecordStart(char c) { return c == '*' || c == 'U' || c == '\x1a'; }
+// A bit for each of the 64 bytes at `block` that is '*', 'U' or Ctrl-Z.
+std::uint64_t RecordStartBits(const char* block) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 64; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, block + i, sizeof word);
+    if ((HasByte(word, '*') | HasByte(word, 'U') | HasByte(word, 0x1a)) == 0) continue;
+    for (int j = i; j < i + 8; ++j) {
+      const char c = block[j];
+      if (c == '*' || c == 'U' || c == '\x1a') bits |= std::uint64_t{1} << j;
+    }
+  }
+  return bits;
+}
 
 }  // namespace
 
-const char* FindRecordStart(const char* from, const char* end) {
-  while (end - from >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    if (HasByte(word, '*') | HasByte(word, 'U') | HasByte(word, 0x1a)) break;
-    from += 8;
+const char* FindRecordStartBlock(const char* block, const char* end, std::uint64_t& bits) {
+  for (; end - block >= 64; block += 64) {
+    bits = RecordStartBits(block);
+    if (bits != 0) return block;
   }
-  while (from != end && !IsRecordStart(*from)) ++from;
-  return from;
+  bits = 0;
+  return block;
 }
 
 }  // namespace skerrow

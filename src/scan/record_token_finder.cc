@@ -38,13 +38,47 @@ class WordTracker {
   std::size_t known_count_ = 0;
 };
 
-// True unless the byte after `at`, CRs passed over, is known and is not 'p'.
+// True unless the byte after `at`, CRs passed over, is in the buffer and is not 'p'.
 bool MayContinueWithP(const char* at, const char* end) {
   for (const char* p = at + 1; p != end; ++p) {
     if (*p != '\r') return *p == 'p';
   }
   return true;
 }
+
+bool IsRecordStartByte(char c) { return c == '*' || c == 'U' || c == '\x1a'; }
+
+// The bytes of one buffer that may start a record, in order.
+class RecordStarts {
+ public:
+  RecordStarts(const char* from, const char* end) : next_block_(from), end_(end) {}
+
+  // The next one, or end.
+  const char* Next() {
+    while (bits_ == 0) {
+      if (next_block_ == end_) return end_;
+      if (end_ - next_block_ >= 64) {
+        block_ = FindRecordStartBlock(next_block_, end_, bits_);
+        next_block_ = bits_ != 0 ? block_ + 64 : block_;
+        continue;
+      }
+      block_ = next_block_;
+      for (const char* p = block_; p != end_; ++p) {
+        if (IsRecordStartByte(*p)) bits_ |= std::uint64_t{1} << (p - block_);
+      }
+      next_block_ = end_;
+    }
+    const char* at = block_ + __builtin_ctzll(bits_);
+    bits_ &= bits_ - 1;
+    return at;
+  }
+
+ private:
+  const char* block_ = nullptr;
+  const char* next_block_;
+  const char* end_;
+  std::uint64_t bits_ = 0;
+};
 
 }  // namespace
 
@@ -54,28 +88,24 @@ int ReadRecordToken(TextReader& log, char (&LookFor)[10]) {
 
   std::string_view window = log.Buffered();
   WordTracker word(window.data());
-  const char* from = window.data();
   for (;;) {
     const char* end = window.data() + window.size();
-    const char* hit = FindRecordStart(from, end);
-    if (hit == end) {
-      word.CountBefore(end);
-      log.Skip(window.size());
-      if (!log.Fill()) return -1;
-      window = log.Buffered();
-      word.Restart(window.data());
-      from = window.data();
-      continue;
+    RecordStarts starts(window.data(), end);
+    for (const char* at = starts.Next(); at != end; at = starts.Next()) {
+      if (*at == TextReader::kCtrlZ) {
+        log.EndHere();
+        return -1;
+      }
+      if (*at == 'U' && !MayContinueWithP(at, end)) continue;
+      if (word.CountBefore(at) % kTokenWidth != 0) continue;
+      log.Skip(static_cast<std::size_t>(at - window.data()));
+      return ReadWord(log, LookFor, sizeof LookFor, kTokenWidth);
     }
-    from = hit + 1;
-    if (*hit == TextReader::kCtrlZ) {
-      log.EndHere();
-      return -1;
-    }
-    if (*hit == 'U' && !MayContinueWithP(hit, end)) continue;
-    if (word.CountBefore(hit) % kTokenWidth != 0) continue;
-    log.Skip(static_cast<std::size_t>(hit - window.data()));
-    return ReadWord(log, LookFor, sizeof LookFor, kTokenWidth);
+    word.CountBefore(end);
+    log.Skip(window.size());
+    if (!log.Fill()) return -1;
+    window = log.Buffered();
+    word.Restart(window.data());
   }
 }
 

@@ -1,6 +1,8 @@
 // Finding, fast, the tokens of a callers log that can begin a record.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/text_reader.h"
 
 namespace skerrow {
@@ -14,7 +16,10 @@ namespace skerrow {
 /// token loop would read its next token.
 int ReadRecordToken(TextReader& log, char (&LookFor)[10]);
 
-/// The first byte in [`from`, `end`) that is '*', 'U' or Ctrl-Z, or `end`.
-const char* FindRecordStart(const char* from, const char* end);
+/// The search for the bytes that may start a record or end the log ('*', 'U', Ctrl-Z), in
+/// blocks of 64 bytes: from `block` on, in steps of 64 while 64 bytes are left before `end`,
+/// the first block that holds such a byte, with a bit for each of them in `bits` (bit i for
+/// byte i); or, where fewer than 64 bytes are left, that place with `bits` 0.
+const char* FindRecordStartBlock(const char* block, const char* end, std::uint64_t& bits);
 
 }  // namespace skerrow

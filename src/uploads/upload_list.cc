@@ -34,11 +34,14 @@ void UploadList::AddUpload(const char* file, const char* uploader, const char* d
                            std::uint64_t number) {
   fileNames* place = nullptr;
   if (number < kPlaces) {
-    place = &places_[static_cast<std::size_t>(number)];
+    place = &Place(static_cast<std::size_t>(number));
     ++place->Filled;
   } else {
-    for (std::size_t p = 0; p + 1 < kPlaces; ++p) CopyTexts(places_[p], places_[p + 1]);
-    place = &places_.back();
+    // Every entry moves one place towards place 0 and the oldest drops out: the ring turns by
+    // one, and the entry that was in place 0 becomes place 14 for the new upload. All places
+    // are filled by now, so no fill mark changes.
+    place = &entries_[oldest_];
+    oldest_ = (oldest_ + 1) % kPlaces;
   }
   CopyText(place->FileName, file);
   CopyText(place->Uploader, uploader);
@@ -46,16 +49,16 @@ void UploadList::AddUpload(const char* file, const char* uploader, const char* d
 }
 
 void UploadList::Organize(ByteSink& standard_output) {
-  if (places_.back().Filled == 1) {
+  if (Place(kPlaces - 1).Filled == 1) {
     // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
     standard_output.Write("\a\a", 2);
     return;
   }
   std::array<fileNames, kPlaces> buffer;
   for (std::size_t source = 0; source < kPlaces; ++source) {
-    CopyTexts(buffer[kPlaces - 1 - source], places_[source]);
+    CopyTexts(buffer[kPlaces - 1 - source], Place(source));
   }
-  for (std::size_t p = 0; p < kPlaces; ++p) CopyTexts(places_[p], buffer[p]);
+  for (std::size_t p = 0; p < kPlaces; ++p) CopyTexts(Place(p), buffer[p]);
 }
 
 }  // namespace skerrow

@@ -45,10 +45,16 @@ class UploadList final : public UploadSink {
   /// writes two BEL characters to `standard_output`; otherwise reverses the texts of the places.
   void Organize(ByteSink& standard_output);
 
-  const fileNames& operator[](int place) const { return places_[static_cast<std::size_t>(place)]; }
+  const fileNames& operator[](int place) const {
+    return entries_[(oldest_ + static_cast<std::size_t>(place)) % kPlaces];
+  }
 
  private:
-  std::array<fileNames, kPlaces> places_;
+  fileNames& Place(std::size_t place) { return entries_[(oldest_ + place) % kPlaces]; }
+
+  // A ring: place 0 is entries_[oldest_], and the places follow it round.
+  std::array<fileNames, kPlaces> entries_;
+  std::size_t oldest_ = 0;
 };
 
 }  // namespace skerrow

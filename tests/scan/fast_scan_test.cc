@@ -150,21 +150,24 @@ TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   }
 }
 
-TEST(FastScan, FindRecordStartFindsStarUpperUAndCtrlZ) {
-  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789 .:-=*";
-  for (std::size_t size = 0; size <= 40; ++size) {
-    for (const char wanted : {'*', 'U', '\x1a'}) {
-      for (std::size_t at = 0; at <= size; ++at) {
-        std::string bytes = text.substr(0, size);
-        for (char& c : bytes)
-          if (c == '*') c = '-';
-        if (at < size) bytes[at] = wanted;
-        const char* found = FindRecordStart(bytes.data(), bytes.data() + bytes.size());
-        EXPECT_EQ(static_cast<std::size_t>(found - bytes.data()), at)
-            << "size " << size << ", '" << wanted << "' at " << at;
-      }
+TEST(FastScan, FindRecordStartBlockMarksStarsUpperUsAndCtrlZ) {
+  std::uint64_t bits = 1;
+  const std::string plain(200, 'a');
+  EXPECT_EQ(FindRecordStartBlock(plain.data(), plain.data() + 200, bits), plain.data() + 192);
+  EXPECT_EQ(bits, 0u) << "fewer than 64 bytes left";
+
+  for (std::size_t i = 0; i < 192; ++i) {
+    for (const char c : {'*', 'U', '\x1a'}) {
+      std::string one = plain;
+      one[i] = c;
+      const char* block = FindRecordStartBlock(one.data(), one.data() + one.size(), bits);
+      EXPECT_EQ(block, one.data() + i / 64 * 64) << "'" << c << "' at " << i;
+      EXPECT_EQ(bits, std::uint64_t{1} << (i % 64)) << "'" << c << "' at " << i;
     }
   }
+  const std::string mixed = "*U\x1au*-\x80\xffuu" + std::string(53, 'x') + "U";
+  EXPECT_EQ(FindRecordStartBlock(mixed.data(), mixed.data() + 64, bits), mixed.data());
+  EXPECT_EQ(bits, (std::uint64_t{1} << 63) | 0x17u);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""Times skerrow against wc -l, grep -c and cat on one callers log, in alternation.
+
+Usage: compare.py SKERROW LOG [ROUNDS]
+Each round runs every command once, with no terminal (a session of its own) and the page
+cache warm; prints the medians, GB/s, the ratios to wc -l and the peak resident memory.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(argv, cwd):
+    """Runs argv under the peak-memory helper; returns seconds and peak RSS in KiB."""
+    rss_file = os.path.join(cwd, "rss")
+    # grep stops at its first match when its output is /dev/null: its output goes to a file.
+    target = os.path.join(cwd, "output") if argv[0] == "grep" else os.devnull
+    with open(target, "wb") as output:
+        start = time.perf_counter()
+        status = subprocess.call([PEAK_RSS, rss_file] + argv, cwd=cwd, stdin=subprocess.DEVNULL,
+                                 stdout=output, stderr=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+    if status not in (0, 1):
+        sys.exit(f"{argv[0]} failed: status {status}")
+    with open(rss_file) as rss:
+        return elapsed, int(rss.read())
+
+
+PEAK_RSS = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_peak_rss")
+
+
+def main():
+    skerrow, log = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    size = os.path.getsize(log)
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "bench.cfg"), "w") as cfg:
+            cfg.write(f"Benchmark BBS\n{log}\n{work}/uploads.bbs\n")
+        commands = {
+            "skerrow": [skerrow, "bench.cfg"],
+            "wc -l": ["wc", "-l", log],
+            "grep -c Uploaded": ["grep", "-c", "Uploaded", log],
+            "cat": ["cat", log],
+        }
+        run(["cat", log], work)  # warm the page cache
+        times = {name: [] for name in commands}
+        memory = {name: 0 for name in commands}
+        for _ in range(rounds):
+            for name, argv in commands.items():
+                elapsed, rss = run(argv, work)
+                times[name].append(elapsed)
+                memory[name] = max(memory[name], rss)
+    print(f"log: {size / 2**20:.0f} MiB, {rounds} rounds, median of each")
+    wc = statistics.median(times["wc -l"])
+    for name in commands:
+        median = statistics.median(times[name])
+        print(f"  {name:18} {median * 1000:8.1f} ms  {size / median / 1e9:6.2f} GB/s  "
+              f"{median / wc:5.2f} x wc -l  peak RSS {memory[name] / 1024:6.1f} MiB")
+
+
+main()

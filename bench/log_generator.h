@@ -1,0 +1,20 @@
+// Realistic BBS callers logs of any size, for measuring the scan.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace skerrow::bench {
+
+/// Writes about `bytes` bytes of callers log (CR LF line ends) to `write`, from `seed`: caller
+/// records, good and bad upload records (a few percent of the lines), and activity lines with
+/// long words, numbers, times and '*' inside words. The same seed gives the same log.
+void GenerateCallersLog(std::uint64_t bytes, std::uint64_t seed,
+                        const std::function<void(std::string_view)>& write);
+
+/// The same, collected into a string.
+std::string GenerateCallersLog(std::uint64_t bytes, std::uint64_t seed);
+
+}  // namespace skerrow::bench

@@ -18,16 +18,18 @@ class WordTracker {
 
   // The characters of the current word before `at`: counted back from `at` to the last white
   // space, or to the last place already known.
+  // Before `at` there is no Ctrl-Z (the search stops at the first), so a byte that is neither
+  // white space nor part of a word is a CR, which does not count.
   std::size_t CountBefore(const char* at) {
+    using formatted_read_internal::kByteKinds;
     std::size_t count = 0;
-    const char* p = at;
-    while (p != known_) {
-      const unsigned char c = static_cast<unsigned char>(*--p);
-      if (IsWhiteSpace(c) && c != TextReader::kCarriageReturn) {
+    for (const char* p = at; p != known_;) {
+      const auto kind = kByteKinds[static_cast<unsigned char>(*--p)];
+      if (kind == formatted_read_internal::kBlank) {
         known_ = at;
         return known_count_ = count;
       }
-      if (c != TextReader::kCarriageReturn) ++count;
+      count += kind == formatted_read_internal::kWordByte;
     }
     known_ = at;
     return known_count_ += count;

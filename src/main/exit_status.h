@@ -9,6 +9,7 @@ enum ExitStatus : int {
   kExitConfigFailed = 2,    ///< the configuration file cannot be opened or read in full
   kExitLogFailed = 3,       ///< the callers log cannot be opened or read
   kExitBulletinFailed = 4,  ///< the bulletin cannot be written in full
+  kExitFailedOutput = 5,    ///< --help or --version could not be written out
 };
 
 }  // namespace skerrow

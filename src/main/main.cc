@@ -7,6 +7,7 @@
 #include "console/headless_display.h"
 #include "console/progress_screen.h"
 #include "console/terminal_display.h"
+#include "main/command_line.h"
 #include "main/exit_status.h"
 #include "main/run.h"
 #include "platform/file_system.h"
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
 
   StandardStream standard_output(StandardStream::kOutput);
   StandardStream standard_error(StandardStream::kError);
+  const Request request = ParseCommandLine(argc, argv);
+  if (request == Request::kHelp || request == Request::kVersion) {
+    const std::string_view text = request == Request::kHelp ? UsageText() : VersionText();
+    return standard_output.Write(text.data(), text.size()) ? kExitSuccess : kExitFailedOutput;
+  }
+
   // The screen is drawn on the process's terminal, whatever standard output is; without one
   // (cron, a BBS event) nothing is drawn, nothing sounds, and the messages go to standard error.
   const std::unique_ptr<Terminal> terminal = OpenTerminal();
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
       terminal ? OpenSpeaker() : std::make_unique<SilentSpeaker>();
   Console console(display, *speaker);
 
-  if (argc < 2) {
+  if (request == Request::kMissingConfig) {
     ShowMissingArgument(console);
     console.Finish();
     return kExitNoConfigPath;

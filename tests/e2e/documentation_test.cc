@@ -1,0 +1,89 @@
+// What the README and the manual page say about the program, checked against the program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/skerrow_process.h"
+
+namespace skerrow::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const fs::path kSource = SKERROW_SOURCE;
+
+TEST(Documentation, HelpAndVersionAnswerOnStandardOutput) {
+  ScratchDirectory dir;
+  const Finished help = RunSkerrow({{"--help"}, dir.path()});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.standard_output.starts_with("Usage: skerrow CONFIG\n"));
+  EXPECT_EQ(help.standard_error, "");
+  EXPECT_EQ(RunSkerrow({{"-h", "more"}, dir.path()}).standard_output, help.standard_output);
+
+  const Finished version = RunSkerrow({{"--version"}, dir.path()});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.standard_output, "skerrow " SKERROW_VERSION "\n");
+  EXPECT_TRUE(dir.Names().empty()) << "help and version touch no file";
+
+  const Finished later = RunSkerrow({{"missing.cfg", "--help"}, dir.path()});
+  EXPECT_EQ(later.status, 2) << "an option after the configuration path is ignored";
+}
+
+TEST(Documentation, ReadmeShowsTheUsageTextAsTheProgramPrintsIt) {
+  ScratchDirectory dir;
+  const std::string usage = RunSkerrow({{"--help"}, dir.path()}).standard_output;
+  std::string indented;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);)
+    indented += line.empty() ? "\n" : "    " + line + "\n";
+  EXPECT_NE(ReadFile(kSource / "README.md").find(indented), std::string::npos)
+      << "README.md must show, indented by four blanks:\n"
+      << indented;
+}
+
+TEST(Documentation, EveryExitStatusIsInTheReadmeAndTheManualPage) {
+  const std::string readme = ReadFile(kSource / "README.md");
+  const std::string manual = ReadFile(kSource / "docs/skerrow.1");
+  for (int status = 0; status <= 5; ++status) {
+    EXPECT_NE(readme.find("| " + std::to_string(status) + " |"), std::string::npos) << status;
+    EXPECT_NE(manual.find(".TP\n.B " + std::to_string(status) + "\n"), std::string::npos) << status;
+  }
+}
+
+TEST(Documentation, ManualPageFormatsWithoutWarnings) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "no groff";
+  const std::string command =
+      "groff -man -Tutf8 -ww -z '" + (kSource / "docs/skerrow.1").string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string warnings;
+  char buffer[512];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) warnings.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(warnings, "");
+}
+
+TEST(Documentation, ExampleRunWritesTheExampleBulletin) {
+  ScratchDirectory dir;
+  for (const char* name : {"skerrow.cfg", "callers.log"}) {
+    fs::copy_file(kSource / "examples" / name, dir.path() / name);
+  }
+  const Finished run = RunSkerrow({{"skerrow.cfg"}, dir.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standard_output, "\a\a") << "the example log has 15 good uploads";
+  EXPECT_EQ(dir.Read("uploads.bbs"), ReadFile(kSource / "tests/e2e/fixtures/example-bulletin.bbs"));
+}
+
+}  // namespace
+}  // namespace skerrow::testing

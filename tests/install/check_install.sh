@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the build into a scratch prefix and runs the installed program on the installed
+# examples: the files a sysop gets, and that they work.
+#   check_install.sh BUILD_DIR EXPECTED_BULLETIN
+set -eu
+build=$1
+expected=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+for file in bin/skerrow share/man/man1/skerrow.1 share/doc/skerrow/examples/skerrow.cfg \
+            share/doc/skerrow/examples/callers.log share/doc/skerrow/sysop-guide.md \
+            share/doc/skerrow/README.md; do
+  [ -f "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+
+mkdir "$root/bbs"
+cp "$root/usr/share/doc/skerrow/examples/skerrow.cfg" "$root/usr/share/doc/skerrow/examples/callers.log" "$root/bbs"
+(cd "$root/bbs" && setsid "$root/usr/bin/skerrow" skerrow.cfg >stdout.txt 2>stderr.txt </dev/null)
+cmp "$root/bbs/uploads.bbs" "$expected"
+[ ! -s "$root/bbs/stderr.txt" ] || { cat "$root/bbs/stderr.txt"; exit 1; }
+"$root/usr/bin/skerrow" --version | grep -q '^skerrow '
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1" 2>&1 | grep -q 'skerrow CONFIG'
+fi
+echo "installed and ran: $root/usr"

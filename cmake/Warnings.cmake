@@ -7,5 +7,7 @@ else()
     -Wall -Wextra -Wpedantic -Werror
     -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wcast-align
     -Wnon-virtual-dtor -Woverloaded-virtual -Wnull-dereference -Wformat=2
-    -Wimplicit-fallthrough -Wmissing-declarations)
+    -Wimplicit-fallthrough -Wmissing-declarations
+    # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy (its bug 105651).
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endif()

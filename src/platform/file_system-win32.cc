@@ -1,0 +1,234 @@
+#include <windows.h>
+
+#include <random>
+
+#include "platform/file_system.h"
+#include "platform/interrupt.h"
+#include "platform/windows_text.h"
+
+namespace skerrow {
+namespace {
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+std::intptr_t Stored(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+const std::intptr_t kNoHandle = Stored(INVALID_HANDLE_VALUE);
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool WriteAll(HANDLE file, const char* bytes, std::size_t size, DWORD* error) {
+  while (size != 0) {
+    const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(file, bytes, part, &written, nullptr)) {
+      *error = GetLastError();
+      return false;
+    }
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+std::wstring DirectoryOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/:");
+  if (slash == std::wstring::npos) return L".";
+  if (path[slash] == L':') return path.substr(0, slash + 1);
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// The file a path leads to, through symbolic links, when it exists; otherwise the path itself.
+std::wstring FinalPath(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD size = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  if (size >= final.size()) {
+    final.resize(size + 1);
+    size = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  }
+  CloseHandle(file);
+  if (size == 0 || size >= final.size()) return path;
+  final.resize(size);
+  return final;
+}
+
+// Copies the bytes of `from` over the contents of `to`, for a target that another program holds
+// open so that it cannot be replaced. Every write is checked.
+bool RewriteInPlace(const std::wstring& from, const std::wstring& to, DWORD* error) {
+  const HANDLE source = CreateFileW(from.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (source == INVALID_HANDLE_VALUE) {
+    *error = GetLastError();
+    return false;
+  }
+  const HANDLE target = CreateFileW(to.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (target == INVALID_HANDLE_VALUE) {
+    *error = GetLastError();
+    CloseHandle(source);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (DWORD got = 0; ok && ReadFile(source, buffer, sizeof buffer, &got, nullptr) && got != 0;) {
+    ok = WriteAll(target, buffer, got, error);
+  }
+  if (ok && (!SetEndOfFile(target) || !FlushFileBuffers(target))) {
+    *error = GetLastError();
+    ok = false;
+  }
+  CloseHandle(source);
+  if (!CloseHandle(target) && ok) {
+    *error = GetLastError();
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path) {
+  // No wildcard search: the path names one file, whatever characters it holds.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
+  constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+  if ((data.dwFileAttributes & kNotOrdinary) != 0) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::size_t MaxPathLength() { return 32767; }
+
+InputFile::~InputFile() {
+  if (handle_ != kNoHandle) CloseHandle(Handle(handle_));
+}
+
+bool InputFile::Open(const std::string& path, std::string* error) {
+  const HANDLE file = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *error = SystemReason(GetLastError());
+    return false;
+  }
+  handle_ = Stored(file);
+  return true;
+}
+
+long InputFile::Read(char* buffer, std::size_t capacity) {
+  const DWORD wanted = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
+  DWORD got = 0;
+  if (!ReadFile(Handle(handle_), buffer, wanted, &got, nullptr)) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return 0;
+    error_ = static_cast<int>(code);
+    return -1;
+  }
+  return static_cast<long>(got);
+}
+
+std::string InputFile::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
+
+ReplacementFile::~ReplacementFile() { Discard(); }
+
+void ReplacementFile::Discard() {
+  InterruptGuard guard;
+  if (handle_ != kNoHandle) CloseHandle(Handle(handle_));
+  handle_ = -1;
+  if (!temporary_.empty()) DeleteFileW(FromUtf8(temporary_).c_str());
+  temporary_.clear();
+  ForgetPendingFile();
+}
+
+// On this system target_ and temporary_ hold UTF-8 file names.
+bool ReplacementFile::Open(const std::string& path, std::string* error) {
+  const std::wstring target = FinalPath(WideFileName(path));
+  target_ = Utf8(target);
+  const std::wstring directory = DirectoryOf(target);
+  std::random_device random;
+  InterruptGuard guard;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name =
+        directory + L"\\.skerrow-" + std::to_wstring(random()) + std::to_wstring(random());
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_EXISTS) continue;
+      *error = SystemReason(code);
+      return false;
+    }
+    handle_ = Stored(file);
+    temporary_ = Utf8(name);
+    RememberPendingFile(temporary_.c_str());
+    return true;
+  }
+  *error = SystemReason(ERROR_FILE_EXISTS);
+  return false;
+}
+
+bool ReplacementFile::Write(const char* bytes, std::size_t size) {
+  DWORD code = 0;
+  const bool ok = WriteAll(Handle(handle_), bytes, size, &code);
+  if (!ok) error_ = static_cast<int>(code);
+  return ok;
+}
+
+std::string ReplacementFile::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
+
+bool ReplacementFile::Commit(std::string* error) {
+  const HANDLE file = Handle(handle_);
+  handle_ = -1;
+  bool written = FlushFileBuffers(file) != 0;
+  DWORD code = written ? 0 : GetLastError();
+  if (!CloseHandle(file) && written) {
+    written = false;
+    code = GetLastError();
+  }
+  if (!written) {
+    *error = SystemReason(code);
+    Discard();
+    return false;
+  }
+  const std::wstring temporary = FromUtf8(temporary_);
+  const std::wstring target = FromUtf8(target_);
+  InterruptGuard guard;
+  bool placed = false;
+  if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    placed = MoveFileExW(temporary.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    code = placed ? 0 : GetLastError();
+  } else {
+    // The system's own replace keeps the old file's attributes and access rights.
+    placed = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    code = placed ? 0 : GetLastError();
+    // A BBS that holds the bulletin open keeps it from being replaced: rewrite it in place.
+    if (!placed && code != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+      placed = RewriteInPlace(temporary, target, &code);
+    }
+  }
+  if (!placed) {
+    *error = SystemReason(code);
+    Discard();
+    return false;
+  }
+  DeleteFileW(temporary.c_str());  // left only after a rewrite in place
+  temporary_.clear();
+  ForgetPendingFile();
+  return true;
+}
+
+bool StandardStream::Write(const char* bytes, std::size_t size) {
+  DWORD code = 0;
+  const HANDLE stream = GetStdHandle(which_ == kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  const bool ok = WriteAll(stream, bytes, size, &code);
+  if (!ok) error_ = static_cast<int>(code);
+  return ok;
+}
+
+std::string StandardStream::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
+
+}  // namespace skerrow

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs the Windows skerrow.exe under Wine on the end-to-end cases: every exit status, the
+# bulletin bytes for the fixture logs (held against what the tested native build writes), and
+# the BEL bytes on standard output.
+#   run_bulletin_tests.sh SKERROW_EXE NATIVE_SKERROW WINE
+set -uo pipefail
+exe=$(realpath "$1")
+native=$(realpath "$2")
+wine=$3
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=$here/../e2e/fixtures
+export WINEDEBUG=-all
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $name"
+    failures=$((failures + 1))
+  fi
+}
+
+# A fresh directory $work/case holding bbs.cfg with CONFIG_TEXT (none when empty).
+prepare() {  # prepare CONFIG_TEXT
+  rm -rf "$work/case" && mkdir "$work/case"
+  [ -z "$1" ] || printf '%s' "$1" >"$work/case/bbs.cfg"
+}
+
+# Runs the .exe there with ARGUMENTS; leaves its exit status in $status.
+run() {  # run [ARGUMENTS...]
+  (cd "$work/case" && "$wine" "$exe" "$@" >stdout 2>stderr </dev/null)
+  status=$?
+}
+
+for uploads in 0 3 15 16 40; do
+  log=uploads-$uploads.log
+  mkdir -p "$work/native-$uploads"
+  cp "$fixtures/$log" "$work/native-$uploads/"
+  printf 'Driftwood\r\n%s\r\nlatest.bbs\r\n' "$log" >"$work/native-$uploads/bbs.cfg"
+  (cd "$work/native-$uploads" && setsid "$native" bbs.cfg >/dev/null </dev/null)
+
+  prepare "$(printf 'Driftwood\r\n%s\r\nlatest.bbs\r\n' "$log")"
+  cp "$fixtures/$log" "$work/case/"
+  run bbs.cfg
+  check "$uploads uploads: status 0" test "$status" -eq 0
+  check "$uploads uploads: bulletin bytes" cmp -s "$work/case/latest.bbs" "$work/native-$uploads/latest.bbs"
+  if [ "$uploads" -ge 15 ]; then
+    check "$uploads uploads: two bells" test "$(od -An -tx1 "$work/case/stdout" | tr -d ' \n')" = 0707
+  else
+    check "$uploads uploads: no bells" test ! -s "$work/case/stdout"
+  fi
+done
+
+prepare ""
+run
+check "no argument: status 1" test "$status" -eq 1
+run missing.cfg
+check "missing configuration: status 2" test "$status" -eq 2
+check "missing configuration: one line on stderr" grep -q "^skerrow: cannot open configuration file 'missing.cfg'" "$work/case/stderr"
+prepare "$(printf 'Driftwood\r\ncallers.log\r\n')"
+run bbs.cfg
+check "configuration ends early: status 2" test "$status" -eq 2
+prepare "$(printf 'Driftwood\r\nmissing.log\r\nlatest.bbs\r\n')"
+run bbs.cfg
+check "missing log: status 3" test "$status" -eq 3
+check "missing log: no bulletin" test ! -e "$work/case/latest.bbs"
+prepare "$(printf 'Driftwood\r\nbbs.cfg\r\nbbs.cfg\\\\sub\\\\latest.bbs\r\n')"
+run bbs.cfg
+check "bulletin cannot be written: status 4" test "$status" -eq 4
+check "bulletin cannot be written: no temporary file" test "$(ls -A "$work/case" | sort | tr '\n' ' ')" = "bbs.cfg stderr stdout "
+
+# An existing bulletin is replaced whole; the upper-cased path is the same file here.
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+head -c 5000 /dev/zero >"$work/case/latest.bbs"
+run bbs.cfg
+check "existing bulletin: status 0" test "$status" -eq 0
+check "existing bulletin: replaced whole" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
+check "existing bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -44,8 +44,9 @@ constexpr bool IsPlainWhiteSpace(unsigned char b) { return kByteKinds[b] == kBla
 // The first byte in [`from`, `end`) that is not a word byte as it stands.
 const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end);
 
-// The word read done straight in the buffer, for a word that stands there whole with the white
-// space around it, free of CRs and Ctrl-Z. False, with nothing read, for any other word.
+// The word read done straight in the buffer, for a word that stands there whole, with the
+// white space after it; CRs around it are passed over, as the stream drops them. False, with
+// nothing read, for any other word (one cut by the buffer's end, or with a CR or Ctrl-Z in it).
 inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std::size_t width,
                           std::size_t* taken) {
   if (in.has_put_back()) return false;
@@ -53,21 +54,28 @@ inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std
   const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
   const auto* const end = first + raw.size();
   const auto* start = first;
-  while (start != end && IsPlainWhiteSpace(*start)) ++start;
+  while (start != end && (IsPlainWhiteSpace(*start) || *start == TextReader::kCarriageReturn)) {
+    ++start;
+  }
   const auto* const limit =
       width != 0 && static_cast<std::size_t>(end - start) > width ? start + width : end;
   const auto* const stop = FindWordEnd(start, limit);
   const auto count = static_cast<std::size_t>(stop - start);
-  const bool whole =
-      count != 0 && ((width != 0 && count == width) || (stop != end && IsPlainWhiteSpace(*stop)));
-  if (!whole) return false;
+  if (count == 0) return false;
+  // Where the word ends: at its width, or at the white space after it (past any CRs, which the
+  // stream drops); that white space is left for the next read.
+  const auto* next = stop;
+  if (width == 0 || count != width) {
+    while (next != end && *next == TextReader::kCarriageReturn) ++next;
+    if (next == end || !IsPlainWhiteSpace(*next)) return false;
+  }
   if (capacity != 0) {
     const std::size_t stored = std::min(count, capacity - 1);
     std::memcpy(field, start, stored);
     field[stored] = '\0';
   }
   if (taken != nullptr) *taken = count;
-  in.Skip(static_cast<std::size_t>(stop - first));
+  in.Skip(static_cast<std::size_t>(next - first));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,53 @@ TEST(FormattedRead, WordAtTheEndStoresNothing) {
   char field[4] = "old";
   EXPECT_EQ(ReadWord(in, field, sizeof field), -1);
   EXPECT_STREQ(field, "old");
+}
+
+}  // namespace
+}  // namespace skerrow
+
+namespace skerrow {
+namespace {
+
+// Reads `text` as a run of words with `read`, with a character after every other word, then
+// the rest as characters: what a reader hands on, and where it leaves the stream.
+template <typename Read>
+std::string ReadAllWords(const std::string& text, std::size_t buffer, std::size_t width,
+                         std::size_t capacity, Read read) {
+  MemorySource source(text, 5);
+  TextReader in(source, buffer);
+  std::string seen;
+  for (int i = 0; i < 6; ++i) {
+    char field[16] = "untouched";
+    std::size_t taken = 99;
+    const int got = read(in, field, capacity, width, &taken);
+    seen += std::to_string(got) + ":" + std::to_string(taken) + ":" + field + "|";
+    // The character after a word shows where the read left the stream.
+    if (i % 2 == 0) seen += static_cast<char>(in.Get());
+  }
+  for (int c = in.Get(); c != TextReader::kEnd; c = in.Get()) seen += static_cast<char>(c);
+  return seen;
+}
+
+TEST(FormattedRead, WordReadInTheBufferMatchesTheReadByCharacters) {
+  const std::string pieces[] = {"a",    "word", " ",         "  ",   "\t",
+                                "\r",   "\r\n", "\n",        "\x1a", std::string(1, '\0'),
+                                "\x01", "\xff", "123456789", "x\ry"};
+  std::mt19937 random(437);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int count = std::uniform_int_distribution<int>(0, 14)(random);
+    for (int i = 0; i < count; ++i) {
+      text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    const std::size_t buffer = 1 + static_cast<std::size_t>(round % 40);
+    const std::size_t width = round % 3 == 0 ? 9 : 0;
+    const std::size_t capacity = static_cast<std::size_t>(round % 4) * 5;
+    EXPECT_EQ(
+        ReadAllWords(text, buffer, width, capacity, ReadWord),
+        ReadAllWords(text, buffer, width, capacity, formatted_read_internal::ReadWordByCharacters))
+        << "round " << round << " '" << text << "' buffer " << buffer << " width " << width;
+  }
 }
 
 }  // namespace

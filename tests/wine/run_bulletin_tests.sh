@@ -3,6 +3,7 @@
 # bulletin bytes for the fixture logs (held against what the tested native build writes), and
 # the BEL bytes on standard output.
 #   run_bulletin_tests.sh SKERROW_EXE NATIVE_SKERROW WINE
+# A hold_file.exe beside SKERROW_EXE adds the case of a bulletin the BBS holds open.
 set -uo pipefail
 exe=$(realpath "$1")
 native=$(realpath "$2")
@@ -83,6 +84,23 @@ run bbs.cfg
 check "existing bulletin: status 0" test "$status" -eq 0
 check "existing bulletin: replaced whole" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
 check "existing bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
+
+# A bulletin that the BBS holds open cannot be replaced: it is rewritten in place.
+holder=$(dirname "$exe")/hold_file.exe
+if [ -x "$holder" ]; then
+  prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+  cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+  head -c 5000 /dev/zero >"$work/case/latest.bbs"
+  (cd "$work/case" && "$wine" "$holder" latest.bbs 20 >held) &
+  holding=$!
+  for _ in $(seq 100); do grep -q held "$work/case/held" 2>/dev/null && break; sleep 0.1; done
+  run bbs.cfg
+  check "held bulletin: status 0" test "$status" -eq 0
+  check "held bulletin: rewritten in place" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
+  check "held bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
+  kill "$holding" 2>/dev/null
+  wait "$holding" 2>/dev/null
+fi
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -53,7 +53,7 @@ def main():
                 elapsed, rss = run(argv, work)
                 times[name].append(elapsed)
                 memory[name] = max(memory[name], rss)
-    print(f"log: {size / 2**20:.0f} MiB, {rounds} rounds, median of each")
+    print(f"log: {size / 1e6:.1f} MB, {rounds} rounds, median of each")
     wc = statistics.median(times["wc -l"])
     for name in commands:
         median = statistics.median(times[name])

@@ -36,10 +36,10 @@ std::uint8_t Attribute(const std::vector<int>& values) {
 // Decodes the UTF-8 sequence at `at`; moves `at` past it.
 char32_t NextCodePoint(std::string_view bytes, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(bytes[at++]);
-  int more = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
-  char32_t code = more == 0 ? lead : lead & (0x3f >> more);
+  unsigned more = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+  char32_t code = more == 0 ? lead : lead & (0x3fu >> more);
   for (; more > 0 && at < bytes.size(); --more) {
-    code = code << 6 | (static_cast<unsigned char>(bytes[at++]) & 0x3f);
+    code = code << 6 | (static_cast<unsigned char>(bytes[at++]) & 0x3fu);
   }
   return code;
 }

@@ -1,6 +1,7 @@
 #include "platform/formatted_read.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,9 +15,17 @@ const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char*
   while (end - from >= 8) {
     std::uint64_t word;
     std::memcpy(&word, from, sizeof word);
-    // Non-zero when some byte is below 33: only those can end a word, and they are rare inside one.
-    if (((word - kOnes * 33) & ~word & kHighs) != 0) break;
-    from += 8;
+    // A high bit for each byte below 33, exact up to the first: only those can end a word.
+    const std::uint64_t low = (word - kOnes * 33) & ~word & kHighs;
+    if (low == 0) {
+      from += 8;
+      continue;
+    }
+    const int first = std::endian::native == std::endian::little ? __builtin_ctzll(low) / 8
+                                                                  : __builtin_clzll(low) / 8;
+    from += first;
+    if (!IsPlainWordByte(*from)) return from;
+    ++from;  // a control character that is part of the word
   }
   while (from != end && IsPlainWordByte(*from)) ++from;
   return from;

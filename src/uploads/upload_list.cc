@@ -1,6 +1,7 @@
 #include "uploads/upload_list.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace skerrow {
 namespace {
@@ -8,11 +9,8 @@ namespace {
 // Copies the text `from` into `field`, cut to what the field holds with its NUL.
 template <std::size_t N>
 void CopyText(char (&field)[N], const char* from) {
-  std::size_t n = 0;
-  while (n + 1 < N && from[n] != '\0') {
-    field[n] = from[n];
-    ++n;
-  }
+  const std::size_t n = strnlen(from, N - 1);
+  std::memcpy(field, from, n);
   field[n] = '\0';
 }
 

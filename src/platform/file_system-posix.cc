@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
+#include "platform/posix_io.h"
 
 namespace skerrow {
 namespace {
@@ -16,21 +17,6 @@ namespace {
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Writes all of `size` bytes to `fd`, riding over interrupted and partial writes.
-bool WriteAll(int fd, const char* bytes, std::size_t size, int* error) {
-  while (size != 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error = errno;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -69,6 +55,20 @@ mode_t CurrentUmask() {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const char* bytes, std::size_t size, int* error) {
+  while (size != 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *error = errno;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path) {
   struct stat status {};

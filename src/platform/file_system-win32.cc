@@ -56,14 +56,14 @@ std::wstring FinalPath(const std::wstring& path) {
 // Copies the bytes of `from` over the contents of `to`, for a target that another program holds
 // open so that it cannot be replaced. Every write is checked.
 bool RewriteInPlace(const std::wstring& from, const std::wstring& to, DWORD* error) {
-  const HANDLE source = CreateFileW(from.c_str(), GENERIC_READ, kShareAll, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+  const HANDLE source =
+      CreateFileW(from.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
   if (source == INVALID_HANDLE_VALUE) {
     *error = GetLastError();
     return false;
   }
-  const HANDLE target = CreateFileW(to.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+  const HANDLE target =
+      CreateFileW(to.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
   if (target == INVALID_HANDLE_VALUE) {
     *error = GetLastError();
     CloseHandle(source);

@@ -22,7 +22,7 @@ const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char*
       continue;
     }
     const int first = std::endian::native == std::endian::little ? __builtin_ctzll(low) / 8
-                                                                  : __builtin_clzll(low) / 8;
+                                                                 : __builtin_clzll(low) / 8;
     from += first;
     if (!IsPlainWordByte(*from)) return from;
     ++from;  // a control character that is part of the word

@@ -1,4 +1,3 @@
-#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,6 +5,7 @@
 #include <cstring>
 
 #include "platform/interrupt.h"
+#include "platform/posix_io.h"
 #include "platform/terminal.h"
 
 namespace skerrow {
@@ -21,17 +21,7 @@ class TtyTerminal final : public Terminal {
 
   bool Write(const char* bytes, std::size_t size) override {
     InterruptGuard whole;
-    while (size != 0) {
-      const ssize_t n = write(fd_, bytes, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error_ = errno;
-        return false;
-      }
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return WriteAll(fd_, bytes, size, &error_);
   }
   std::string Error() const override { return std::strerror(error_); }
   void SetRestore(std::string_view bytes) override { SetInterruptRestore(fd_, bytes); }

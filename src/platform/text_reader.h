@@ -54,9 +54,7 @@ class TextReader {
 
   /// The raw bytes buffered and not read yet; empty when used up. Only valid while nothing
   /// has been put back.
-  std::string_view Buffered() const {
-    return {buffer_.get() + next_, filled_ - next_};
-  }
+  std::string_view Buffered() const { return {buffer_.get() + next_, filled_ - next_}; }
   /// Marks the first `count` bytes of Buffered() as read.
   void Skip(std::size_t count) { next_ += count; }
   /// Reads more from the source once Buffered() is used up; false when the stream has ended.
@@ -74,7 +72,6 @@ class TextReader {
 
  private:
   static constexpr int kNone = -2;
-
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;

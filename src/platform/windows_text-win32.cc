@@ -5,8 +5,8 @@ namespace skerrow {
 std::wstring WideFileName(const std::string& path) {
   constexpr UINT kCodePage437 = 437;
   if (path.empty()) return {};
-  const int size = MultiByteToWideChar(kCodePage437, 0, path.data(),
-                                       static_cast<int>(path.size()), nullptr, 0);
+  const int size =
+      MultiByteToWideChar(kCodePage437, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(kCodePage437, 0, path.data(), static_cast<int>(path.size()), wide.data(),
                       size);

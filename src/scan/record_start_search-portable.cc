@@ -23,8 +23,7 @@ std::uint64_t RecordStartBits(const char* block) {
     std::memcpy(&word, block + i, sizeof word);
     if ((HasByte(word, '*') | HasByte(word, 'U') | HasByte(word, 0x1a)) == 0) continue;
     for (int j = i; j < i + 8; ++j) {
-      const char c = block[j];
-      if (c == '*' || c == 'U' || c == '\x1a') bits |= std::uint64_t{1} << j;
+      if (IsRecordStartByte(block[j])) bits |= std::uint64_t{1} << j;
     }
   }
   return bits;

@@ -48,8 +48,6 @@ bool MayContinueWithP(const char* at, const char* end) {
   return true;
 }
 
-bool IsRecordStartByte(char c) { return c == '*' || c == 'U' || c == '\x1a'; }
-
 // The bytes of one buffer that may start a record, in order.
 class RecordStarts {
  public:

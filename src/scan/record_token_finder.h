@@ -16,6 +16,9 @@ namespace skerrow {
 /// token loop would read its next token.
 int ReadRecordToken(TextReader& log, char (&LookFor)[10]);
 
+/// True for a byte that may start a record or ends the log: '*', 'U' or Ctrl-Z.
+inline bool IsRecordStartByte(char c) { return c == '*' || c == 'U' || c == '\x1a'; }
+
 /// The search for the bytes that may start a record or end the log ('*', 'U', Ctrl-Z), in
 /// blocks of 64 bytes: from `block` on, in steps of 64 while 64 bytes are left before `end`,
 /// the first block that holds such a byte, with a bit for each of them in `bits` (bit i for

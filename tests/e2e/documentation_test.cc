@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -13,13 +12,6 @@ namespace skerrow::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 const fs::path kSource = SKERROW_SOURCE;
 
@@ -47,14 +39,14 @@ TEST(Documentation, ReadmeShowsTheUsageTextAsTheProgramPrintsIt) {
   std::istringstream lines(usage);
   for (std::string line; std::getline(lines, line);)
     indented += line.empty() ? "\n" : "    " + line + "\n";
-  EXPECT_NE(ReadFile(kSource / "README.md").find(indented), std::string::npos)
+  EXPECT_NE(ReadBytes(kSource / "README.md").find(indented), std::string::npos)
       << "README.md must show, indented by four blanks:\n"
       << indented;
 }
 
 TEST(Documentation, EveryExitStatusIsInTheReadmeAndTheManualPage) {
-  const std::string readme = ReadFile(kSource / "README.md");
-  const std::string manual = ReadFile(kSource / "docs/skerrow.1");
+  const std::string readme = ReadBytes(kSource / "README.md");
+  const std::string manual = ReadBytes(kSource / "docs/skerrow.1");
   for (int status = 0; status <= 5; ++status) {
     EXPECT_NE(readme.find("| " + std::to_string(status) + " |"), std::string::npos) << status;
     EXPECT_NE(manual.find(".TP\n.B " + std::to_string(status) + "\n"), std::string::npos) << status;
@@ -82,7 +74,8 @@ TEST(Documentation, ExampleRunWritesTheExampleBulletin) {
   const Finished run = RunSkerrow({{"skerrow.cfg"}, dir.path()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standard_output, "\a\a") << "the example log has 15 good uploads";
-  EXPECT_EQ(dir.Read("uploads.bbs"), ReadFile(kSource / "tests/e2e/fixtures/example-bulletin.bbs"));
+  EXPECT_EQ(dir.Read("uploads.bbs"),
+            ReadBytes(kSource / "tests/e2e/fixtures/example-bulletin.bbs"));
 }
 
 }  // namespace

@@ -31,11 +31,15 @@ std::filesystem::path ScratchDirectory::Write(const std::string& name,
   return file;
 }
 
-std::string ScratchDirectory::Read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string ScratchDirectory::Read(const std::string& name) const {
+  return ReadBytes(path_ / name);
 }
 
 std::vector<std::string> ScratchDirectory::Names() const {

@@ -9,6 +9,9 @@
 
 namespace skerrow::testing {
 
+/// The bytes of the file at `path`.
+std::string ReadBytes(const std::filesystem::path& path);
+
 /// A fresh directory under the system's temporary directory, removed with everything in it.
 class ScratchDirectory {
  public:

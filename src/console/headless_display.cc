@@ -4,11 +4,13 @@
 
 namespace skerrow {
 
-void HeadlessDisplay::Notify(std::string_view message) {
+void WriteMessageLine(ByteSink& sink, std::string_view message) {
   std::string line = "skerrow: ";
   line.append(message);
   line += '\n';
-  messages_.Write(line.data(), line.size());
+  sink.Write(line.data(), line.size());
 }
+
+void HeadlessDisplay::Notify(std::string_view message) { WriteMessageLine(messages_, message); }
 
 }  // namespace skerrow

@@ -6,6 +6,9 @@
 
 namespace skerrow {
 
+/// Writes `message` to `sink` as one line of the program's own: "skerrow: message".
+void WriteMessageLine(ByteSink& sink, std::string_view message);
+
 /// Shows nothing; passes the screen's messages on to `messages` (standard error), one line
 /// each, so that an unattended run still reports them.
 class HeadlessDisplay final : public Display {

@@ -1,5 +1,4 @@
 // skerrow CONFIG: writes the BBS's recent-uploads bulletin from its callers log.
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -45,6 +44,6 @@ int main(int argc, char** argv) {
   }
   const RunOutcome outcome = RunSkerrow(argv[1], console, standard_output);
   console.Finish();
-  if (!outcome.error.empty()) std::fprintf(stderr, "skerrow: %s\n", outcome.error.c_str());
+  if (!outcome.error.empty()) WriteMessageLine(standard_error, outcome.error);
   return outcome.status;
 }

@@ -1,6 +1,5 @@
 #include "platform/formatted_read.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -43,20 +42,6 @@ int ReadWordByCharacters(TextReader& in, char* field, std::size_t capacity, std:
     if (stored + 1 < capacity) field[stored++] = static_cast<char>(c);
     ++count;
     if (width != 0 && count == width) break;
-    // Most of a word stands in the buffer as it is: take it from there in one go.
-    if (!in.has_put_back()) {
-      const std::string_view raw = in.Buffered();
-      const std::size_t limit = width != 0 ? std::min(raw.size(), width - count) : raw.size();
-      std::size_t n = 0;
-      while (n < limit && IsPlainWordByte(static_cast<unsigned char>(raw[n]))) ++n;
-      const std::size_t room = capacity > stored + 1 ? capacity - stored - 1 : 0;
-      const std::size_t kept = std::min(n, room);
-      if (kept != 0) std::memcpy(field + stored, raw.data(), kept);
-      stored += kept;
-      count += n;
-      in.Skip(n);
-      if (width != 0 && count == width) break;
-    }
     c = in.Get();
     if (c == TextReader::kEnd) break;
     if (IsWhiteSpace(c)) {

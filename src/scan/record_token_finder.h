@@ -1,7 +1,7 @@
 // Finding, fast, the tokens of a callers log that can begin a record.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 #include "platform/text_reader.h"
 
@@ -16,13 +16,17 @@ namespace skerrow {
 /// token loop would read its next token.
 int ReadRecordToken(TextReader& log, char (&LookFor)[10]);
 
-/// True for a byte that may start a record or ends the log: '*', 'U' or Ctrl-Z.
-inline bool IsRecordStartByte(char c) { return c == '*' || c == 'U' || c == '\x1a'; }
+/// How far the current word has come: `count` characters (CRs not counted) before
+/// `counted_to`.
+struct WordCount {
+  const char* counted_to;
+  std::size_t count;
+};
 
-/// The search for the bytes that may start a record or end the log ('*', 'U', Ctrl-Z), in
-/// blocks of 64 bytes: from `block` on, in steps of 64 while 64 bytes are left before `end`,
-/// the first block that holds such a byte, with a bit for each of them in `bits` (bit i for
-/// byte i); or, where fewer than 64 bytes are left, that place with `bits` 0.
-const char* FindRecordStartBlock(const char* block, const char* end, std::uint64_t& bits);
+/// The search in one buffer: the first byte in [`from`, `end`) that starts a token and may
+/// begin a record ('*', or a 'U' whose next byte, CRs passed over, is 'p' or lies past `end`),
+/// or the first Ctrl-Z; `end` when there is none. `word` holds the count of the word that `from` stands in
+/// and is carried on to the byte returned.
+const char* FindRecordToken(const char* from, const char* end, WordCount& word);
 
 }  // namespace skerrow

@@ -150,24 +150,72 @@ TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   }
 }
 
-TEST(FastScan, FindRecordStartBlockMarksStarsUpperUsAndCtrlZ) {
-  std::uint64_t bits = 1;
-  const std::string plain(200, 'a');
-  EXPECT_EQ(FindRecordStartBlock(plain.data(), plain.data() + 200, bits), plain.data() + 192);
-  EXPECT_EQ(bits, 0u) << "fewer than 64 bytes left";
-
-  for (std::size_t i = 0; i < 192; ++i) {
-    for (const char c : {'*', 'U', '\x1a'}) {
-      std::string one = plain;
-      one[i] = c;
-      const char* block = FindRecordStartBlock(one.data(), one.data() + one.size(), bits);
-      EXPECT_EQ(block, one.data() + i / 64 * 64) << "'" << c << "' at " << i;
-      EXPECT_EQ(bits, std::uint64_t{1} << (i % 64)) << "'" << c << "' at " << i;
+// Each byte that may start a record, at every offset of the 64-byte blocks and in the
+// shorter rest, with the word counted from the buffer's start and carried in.
+TEST(FastScan, FindRecordTokenFindsEveryStartAtEveryOffset) {
+  for (std::size_t size : {63u, 64u, 65u, 130u, 200u}) {
+    for (std::size_t i = 0; i < size; ++i) {
+      for (const char c : {'*', 'U', '\x1a'}) {
+        std::string text(size, ' ');
+        text[i] = c;
+        if (c == 'U' && i + 1 < size) text[i + 1] = 'p';
+        WordCount word{text.data(), 0};
+        EXPECT_EQ(FindRecordToken(text.data(), text.data() + size, word), text.data() + i)
+            << "'" << c << "' at " << i << " of " << size;
+      }
     }
+    const std::string plain(size, 'a');
+    WordCount word{plain.data(), 0};
+    EXPECT_EQ(FindRecordToken(plain.data(), plain.data() + size, word), plain.data() + size);
   }
-  const std::string mixed = "*U\x1au*-\x80\xffuu" + std::string(53, 'x') + "U";
-  EXPECT_EQ(FindRecordStartBlock(mixed.data(), mixed.data() + 64, bits), mixed.data());
-  EXPECT_EQ(bits, (std::uint64_t{1} << 63) | 0x17u);
+}
+
+// The count of a word that started in an earlier buffer or block, and around CRs.
+TEST(FastScan, FindRecordTokenCountsWordsAcrossBlocksAndBuffers) {
+  struct Case {
+    std::string text;
+    std::size_t carried;  // characters of the word before the text
+    std::ptrdiff_t found;  // -1: none
+  };
+  const std::vector<Case> cases = {
+      {"*", 0, 0},
+      {"*", 1, -1},
+      {"*", 9, 0},
+      {"abc*", 6, 3},
+      {"abc*", 5, -1},
+      {"ab\r\rc*", 6, 5},
+      {"ab\r\rc\r*", 6, 6},
+      {" ab\rc*", 7, -1},
+      {"\r*", 0, 1},
+      {"\r*", 9, 1},
+      {"a\r*", 8, 2},
+      {std::string(61, 'x') + "abc*", 0, -1},
+      {std::string(61, 'x') + "abc*", 8, 64},
+      {std::string(62, 'x') + "\r\r" + std::string(70, 'y') + "*", 0, -1},
+      {std::string(62, 'x') + "\r\r" + std::string(73, 'y') + "*", 0, 137},
+      {std::string(62, 'x') + " \r" + std::string(72, 'y') + "*", 0, 136},
+      {"12345678\r9\r*U", 0, 11},
+      {"12345678\r9\rUp", 0, 11},
+      {"12345678\r9\rUx*", 0, -1},
+      {"123456789U\r\r", 0, 9},
+      {" 123456789*", 0, 10},
+      {" 12345678*", 0, -1},
+      {" 12345678\r*", 0, -1},
+      {" 123456789\r*", 0, 11},
+      {"ab cd\x1a", 0, 5},
+      {"ab cd*\x1a", 0, 6},
+      {std::string(60, 'x') + " 123456789*", 0, 70},
+      {std::string(61, 'x') + " 12345678*", 0, -1},
+      {std::string(62, 'x') + " a*", 0, -1},
+      {std::string(54, 'x') + " 123456789*", 0, 64},
+  };
+  for (const Case& c : cases) {
+    WordCount word{c.text.data(), c.carried};
+    const char* end = c.text.data() + c.text.size();
+    const char* found = FindRecordToken(c.text.data(), end, word);
+    EXPECT_EQ(found == end ? -1 : found - c.text.data(), c.found)
+        << "'" << c.text << "' after " << c.carried;
+  }
 }
 
 }  // namespace

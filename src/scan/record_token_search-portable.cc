@@ -1,0 +1,79 @@
+// The record token search in plain C++, eight bytes at a time.
+#include <bit>
+#include <cstring>
+
+#include "scan/record_token_search.h"
+
+namespace skerrow {
+namespace {
+
+using record_token_search::FirstLook;
+using record_token_search::Spaces;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// The eight bytes at `at`, the first in the lowest bits.
+std::uint64_t Load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The high bit of each byte of `word` that equals `byte`, exactly.
+constexpr std::uint64_t Equal(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// The high bit of each byte of `word` from 9 to 12.
+constexpr std::uint64_t TabToFormFeed(std::uint64_t word) {
+  const std::uint64_t low = word & kLows;
+  const std::uint64_t from_tab = low + kOnes * (0x80 - '\t');
+  const std::uint64_t past_form_feed = low + kOnes * (0x80 - '\f' - 1);
+  return from_tab & ~past_form_feed & ~word & kHighs;
+}
+
+// The high bit of each byte of `word` from 33 to 127.
+constexpr std::uint64_t Printable(std::uint64_t word) {
+  return ((word & kLows) + kOnes * (0x80 - '!')) & ~word & kHighs;
+}
+
+// The high bits of the eight bytes, as eight bits in byte order.
+constexpr std::uint64_t Gather(std::uint64_t highs) {
+  return ((highs >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+struct SwarBlocks {
+  static FirstLook Look(const char* block) {
+    FirstLook look{0, 0, 0, 0};
+    for (int at = 0; at < 64; at += 8) {
+      const std::uint64_t word = Load(block + at);
+      look.starts |= Gather(Equal(word, '*') | Equal(word, 'U')) << at;
+      look.ctrl_zs |= Gather(Equal(word, 0x1a)) << at;
+      look.spaces |= Gather(Equal(word, ' ')) << at;
+      look.word_bytes |= Gather(Printable(word)) << at;
+    }
+    return look;
+  }
+
+  static Spaces WhiteSpace(const char* block) {
+    Spaces spaces{0, 0};
+    for (int at = 0; at < 64; at += 8) {
+      const std::uint64_t word = Load(block + at);
+      spaces.blanks |= Gather(Equal(word, ' ') | TabToFormFeed(word)) << at;
+      spaces.carriage_returns |= Gather(Equal(word, '\r')) << at;
+    }
+    return spaces;
+  }
+};
+
+}  // namespace
+
+const char* FindRecordToken(const char* from, const char* end, WordCount& word) {
+  return record_token_search::SearchRecordToken<SwarBlocks>(from, end, word);
+}
+
+}  // namespace skerrow

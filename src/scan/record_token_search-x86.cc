@@ -1,0 +1,116 @@
+// The record token search on x86-64: SSE2, which every such processor has, and AVX2 where the
+// processor offers it (checked once, at run time).
+#include <immintrin.h>
+
+#include "scan/record_token_search.h"
+
+namespace skerrow {
+namespace {
+
+using record_token_search::FirstLook;
+using record_token_search::SearchRecordToken;
+using record_token_search::Spaces;
+
+// A mask of the bytes 9 to 12 and 32, the blanks of the formatted reads.
+__m128i Blanks16(__m128i bytes) {
+  const __m128i from_tab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+  return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                      _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(3)), from_tab));
+}
+
+__attribute__((target("avx2"))) __m256i Blanks32(__m256i bytes) {
+  const __m256i from_tab = _mm256_sub_epi8(bytes, _mm256_set1_epi8('\t'));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')),
+                         _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(3)), from_tab));
+}
+
+std::uint64_t Bits16(__m128i mask, int at) {
+  return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(mask))} << at;
+}
+
+__attribute__((target("avx2"))) std::uint64_t Bits32(__m256i mask, int at) {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(mask))} << at;
+}
+
+struct Sse2Blocks {
+  static __m128i Load(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+
+  static FirstLook Look(const char* block) {
+    FirstLook look{0, 0, 0, 0};
+    for (int at = 0; at < 64; at += 16) {
+      const __m128i bytes = Load(block + at);
+      look.starts |= Bits16(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
+                            at);
+      look.ctrl_zs |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a)), at);
+      look.spaces |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), at);
+      look.word_bytes |= Bits16(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' ')), at);
+    }
+    return look;
+  }
+
+  static Spaces WhiteSpace(const char* block) {
+    Spaces spaces{0, 0};
+    for (int at = 0; at < 64; at += 16) {
+      const __m128i bytes = Load(block + at);
+      spaces.blanks |= Bits16(Blanks16(bytes), at);
+      spaces.carriage_returns |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), at);
+    }
+    return spaces;
+  }
+};
+
+struct Avx2Blocks {
+  __attribute__((target("avx2"))) static __m256i Load(const char* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  }
+
+  __attribute__((target("avx2"))) static FirstLook Look(const char* block) {
+    FirstLook look{0, 0, 0, 0};
+    for (int at = 0; at < 64; at += 32) {
+      const __m256i bytes = Load(block + at);
+      look.starts |= Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('*')),
+                                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('U'))),
+                            at);
+      look.ctrl_zs |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a)), at);
+      look.spaces |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), at);
+      look.word_bytes |= Bits32(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(' ')), at);
+    }
+    return look;
+  }
+
+  __attribute__((target("avx2"))) static Spaces WhiteSpace(const char* block) {
+    Spaces spaces{0, 0};
+    for (int at = 0; at < 64; at += 32) {
+      const __m256i bytes = Load(block + at);
+      spaces.blanks |= Bits32(Blanks32(bytes), at);
+      spaces.carriage_returns |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')), at);
+    }
+    return spaces;
+  }
+};
+
+// Everything the search calls is compiled into it, so the AVX2 instructions are used
+// throughout and nothing is called per block.
+__attribute__((target("avx2,popcnt"), flatten)) const char* FindWithAvx2(const char* from,
+                                                                          const char* end,
+                                                                          WordCount& word) {
+  return SearchRecordToken<Avx2Blocks>(from, end, word);
+}
+
+__attribute__((flatten)) const char* FindWithSse2(const char* from, const char* end,
+                                                  WordCount& word) {
+  return SearchRecordToken<Sse2Blocks>(from, end, word);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+
+}  // namespace
+
+const char* FindRecordToken(const char* from, const char* end, WordCount& word) {
+  return kHasAvx2 ? FindWithAvx2(from, end, word) : FindWithSse2(from, end, word);
+}
+
+}  // namespace skerrow

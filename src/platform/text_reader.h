@@ -41,6 +41,36 @@ class TextReader {
     }
   }
 
+  /// Reads characters as Get() does until `stop(c)` is true for one, and returns that one; kEnd
+  /// when the stream ends first. `stop` sees every character read, in order.
+  template <class Stop>
+  int GetUntil(Stop stop) {
+    if (pending_ != kNone) {
+      const int c = pending_;
+      pending_ = kNone;
+      if (stop(c)) return c;
+    }
+    // Straight through the buffer, with the position in a local: `stop` may store characters
+    // anywhere, which would otherwise make the position be reloaded for each one.
+    do {
+      const char* const end = buffer_.get() + filled_;
+      for (const char* p = buffer_.get() + next_; p != end;) {
+        const auto c = static_cast<unsigned char>(*p++);
+        if (c == kCarriageReturn) continue;
+        if (c == kCtrlZ) {
+          EndHere();
+          return kEnd;
+        }
+        if (stop(c)) {
+          next_ = static_cast<std::size_t>(p - buffer_.get());
+          return c;
+        }
+      }
+      next_ = filled_;
+    } while (Fill());
+    return kEnd;
+  }
+
   /// Puts back `c`, the character just read, so that the next Get() returns it again.
   void PutBack(int c) {
     if (c != kEnd) pending_ = c;

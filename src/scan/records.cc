@@ -17,24 +17,24 @@ class FileNameCapture {
 
   // Runs the capture; false when the log ended during it.
   bool Run(TextReader& log) {
-    char anotherChar = 0;
-    if (ReadChar(log, anotherChar) != 1) return false;  // the dropped character
-    if (anotherChar != '.') {
-      do {
-        if (ReadChar(log, anotherChar) != 1) return false;
-        Store(anotherChar);
-      } while (anotherChar != '.');
+    int c = log.Get();  // the dropped character
+    if (c == TextReader::kEnd) return false;
+    if (c != '.') {
+      c = log.GetUntil([this](int got) {
+        Store(static_cast<char>(got));
+        return got == '.';
+      });
+      if (c == TextReader::kEnd) return false;
     }
-    for (;;) {
-      if (ReadChar(log, anotherChar) != 1) return false;
-      if (anotherChar == '.') return true;
-      if (anotherChar == ' ') {
-        // The blank takes the place of the character stored last.
-        if (count_ != 0 && count_ - 1 < kFileNameLength) file_[count_ - 1] = ' ';
-        return true;
-      }
-      Store(anotherChar);
-    }
+    c = log.GetUntil([this](int got) {
+      if (got == '.' || got == ' ') return true;
+      Store(static_cast<char>(got));
+      return false;
+    });
+    if (c == TextReader::kEnd) return false;
+    // A blank takes the place of the character stored last.
+    if (c == ' ' && count_ != 0 && count_ - 1 < kFileNameLength) file_[count_ - 1] = ' ';
+    return true;
   }
 
   const char* file() const { return file_; }
@@ -74,10 +74,8 @@ bool ReadCallerRecord(TextReader& log, Caller& caller) {
 
 bool ReadUploadRecord(TextReader& log, const Caller& caller, std::uint64_t& number,
                       UploadSink& uploads) {
-  char find = 0;
-  do {
-    if (ReadChar(log, find) != 1) return false;
-  } while (find != 'b' && find != ':');
+  const int find = log.GetUntil([](int c) { return c == 'b' || c == ':'; });
+  if (find == TextReader::kEnd) return false;
   if (find == 'b') return true;  // a bad upload
 
   FileNameCapture capture;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,35 @@ TEST(TextReader, StaysEndedAfterCtrlZAndPutsBackOneCharacter) {
   EXPECT_EQ(reader.Get(), TextReader::kEnd);
   EXPECT_EQ(reader.Get(), TextReader::kEnd);
   EXPECT_FALSE(reader.failed());
+}
+
+// GetUntil hands its test every character Get() would read, in order, and stops at the first
+// the test accepts; a character put back comes first.
+TEST(TextReader, GetUntilSeesWhatGetWouldRead) {
+  const std::vector<std::string> logs = {
+      "", ".", "no stop", "a\r\nb. c\r.d", "\r\r.\r", "ab\x1a.c", "..x.", "a.\x1a",
+  };
+  for (const std::string& log : logs) {
+    for (const std::size_t chunk : {1u, 3u, 64u}) {
+      for (const std::size_t buffer : {1u, 2u, 5u, 4096u}) {
+        MemorySource source(log, chunk);
+        TextReader reader(source, buffer);
+        reader.PutBack(reader.Get());
+        std::vector<int> seen;
+        std::vector<int> returned;
+        do {
+          returned.push_back(reader.GetUntil([&](int c) {
+            seen.push_back(c);
+            return c == '.';
+          }));
+        } while (returned.back() != TextReader::kEnd);
+        EXPECT_EQ(seen, ReadAll(log, 64, 4096)) << "'" << log << "' " << chunk << "/" << buffer;
+        returned.pop_back();
+        EXPECT_EQ(returned, std::vector<int>(returned.size(), '.')) << "'" << log << "'";
+        EXPECT_EQ(returned.size(), static_cast<std::size_t>(std::count(seen.begin(), seen.end(), '.')));
+      }
+    }
+  }
 }
 
 // A source that serves some bytes, then fails.

@@ -70,8 +70,10 @@ inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std
     if (next == end || !IsPlainWhiteSpace(*next)) return false;
   }
   if (capacity != 0) {
+    // A field's whole room is copied at once where the buffer's slack allows: a copy of a
+    // fixed size takes no branches on the word's length.
     const std::size_t stored = std::min(count, capacity - 1);
-    std::memcpy(field, start, stored);
+    std::memcpy(field, start, capacity - 1 <= TextReader::kSlack ? capacity - 1 : stored);
     field[stored] = '\0';
   }
   if (taken != nullptr) *taken = count;
@@ -88,7 +90,8 @@ int ReadWordByCharacters(TextReader& in, char* field, std::size_t capacity, std:
 /// "%s", or "%Ns" with a `width` N above 0: skips white space, then takes characters up to the
 /// next white space, the end of the stream, or `width` characters. The white space that ends the
 /// word is put back for the next read. Of the characters taken, the first `capacity` - 1 are
-/// stored in `field` with a NUL after them; with a `capacity` of 0 the word is discarded.
+/// stored in `field` with a NUL after them (the field's bytes past the NUL may change as well);
+/// with a `capacity` of 0 the word is discarded.
 /// `taken`, when given, receives the number of characters taken. Returns 1, or -1 when the
 /// stream ends before a word begins, storing nothing.
 inline int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size_t width = 0,

@@ -6,7 +6,7 @@ namespace skerrow {
 
 TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     : source_(source),
-      buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
+      buffer_(new char[std::max<std::size_t>(buffer_size, 1) + kSlack]()),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {}
 
 bool TextReader::Fill() {

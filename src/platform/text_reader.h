@@ -19,6 +19,9 @@ class TextReader {
   static constexpr int kEnd = -1;
   static constexpr unsigned char kCarriageReturn = 13;
   static constexpr unsigned char kCtrlZ = 26;
+  /// Bytes readable past the end of Buffered(), so that a scanner may copy a fixed number of
+  /// bytes from inside it and keep only those it needs.
+  static constexpr std::size_t kSlack = 32;
 
   explicit TextReader(ByteSource& source, std::size_t buffer_size = kDefaultBufferSize);
 

@@ -48,13 +48,14 @@ constexpr std::uint64_t Gather(std::uint64_t highs) {
 
 struct SwarBlocks {
   static FirstLook Look(const char* block) {
-    FirstLook look{0, 0, 0, 0};
+    FirstLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 8) {
       const std::uint64_t word = Load(block + at);
-      look.starts |= Gather(Equal(word, '*') | Equal(word, 'U')) << at;
-      look.ctrl_zs |= Gather(Equal(word, 0x1a)) << at;
+      const std::uint64_t after_word_byte = Gather(Printable(Load(block + at - 1)));
+      const std::uint64_t starts = Gather(Equal(word, '*') | Equal(word, 'U'));
+      look.starts |= ((starts & ~after_word_byte) | Gather(Equal(word, 0x1a))) << at;
+      look.starts_after_word_byte |= (starts & after_word_byte) << at;
       look.spaces |= Gather(Equal(word, ' ')) << at;
-      look.word_bytes |= Gather(Printable(word)) << at;
     }
     return look;
   }

@@ -20,8 +20,9 @@ __m128i Blanks16(__m128i bytes) {
 
 __attribute__((target("avx2"))) __m256i Blanks32(__m256i bytes) {
   const __m256i from_tab = _mm256_sub_epi8(bytes, _mm256_set1_epi8('\t'));
-  return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')),
-                         _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(3)), from_tab));
+  return _mm256_or_si256(
+      _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')),
+      _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(3)), from_tab));
 }
 
 std::uint64_t Bits16(__m128i mask, int at) {
@@ -38,15 +39,17 @@ struct Sse2Blocks {
   }
 
   static FirstLook Look(const char* block) {
-    FirstLook look{0, 0, 0, 0};
+    FirstLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 16) {
       const __m128i bytes = Load(block + at);
-      look.starts |= Bits16(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
-                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
+      const __m128i after_word_byte = _mm_cmpgt_epi8(Load(block + at - 1), _mm_set1_epi8(' '));
+      const __m128i starts = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U')));
+      look.starts |= Bits16(_mm_or_si128(_mm_andnot_si128(after_word_byte, starts),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a))),
                             at);
-      look.ctrl_zs |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a)), at);
+      look.starts_after_word_byte |= Bits16(_mm_and_si128(after_word_byte, starts), at);
       look.spaces |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), at);
-      look.word_bytes |= Bits16(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' ')), at);
     }
     return look;
   }
@@ -68,15 +71,22 @@ struct Avx2Blocks {
   }
 
   __attribute__((target("avx2"))) static FirstLook Look(const char* block) {
-    FirstLook look{0, 0, 0, 0};
+    // '*' and 'U' found with one table look-up by the low four bits of each byte: each byte
+    // is compared with the one byte of its low bits that is wanted ('U' for 5, '*' for 10,
+    // a byte with other low bits everywhere else; bytes above 127 look up 0).
+    const __m256i wanted = _mm256_setr_epi8(1, 0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0, 1,
+                                            0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0);
+    FirstLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 32) {
       const __m256i bytes = Load(block + at);
-      look.starts |= Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('*')),
-                                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('U'))),
+      const __m256i after_word_byte =
+          _mm256_cmpgt_epi8(Load(block + at - 1), _mm256_set1_epi8(' '));
+      const __m256i starts = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(wanted, bytes), bytes);
+      look.starts |= Bits32(_mm256_or_si256(_mm256_andnot_si256(after_word_byte, starts),
+                                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a))),
                             at);
-      look.ctrl_zs |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a)), at);
+      look.starts_after_word_byte |= Bits32(_mm256_and_si256(after_word_byte, starts), at);
       look.spaces |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), at);
-      look.word_bytes |= Bits32(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(' ')), at);
     }
     return look;
   }
@@ -95,8 +105,8 @@ struct Avx2Blocks {
 // Everything the search calls is compiled into it, so the AVX2 instructions are used
 // throughout and nothing is called per block.
 __attribute__((target("avx2,popcnt"), flatten)) const char* FindWithAvx2(const char* from,
-                                                                          const char* end,
-                                                                          WordCount& word) {
+                                                                         const char* end,
+                                                                         WordCount& word) {
   return SearchRecordToken<Avx2Blocks>(from, end, word);
 }
 

@@ -3,6 +3,7 @@
 // space, which are CRs); the rest is shared here.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -72,37 +73,28 @@ inline bool MayContinueWithP(const char* at, const char* end) {
   return true;
 }
 
-/// What a first look at a block finds, a bit for each byte: the bytes that may start a record
-/// ('*' and 'U'), the Ctrl-Zs, the spaces, and the bytes from 33 to 127, which are all part of
-/// a word.
+/// What a first look at a block finds, a bit for each byte. Of the bytes that may start a
+/// record ('*' and 'U'), those right after a word byte (33 to 127) are in
+/// `starts_after_word_byte`, the others in `starts` with every Ctrl-Z, which ends the log.
 struct FirstLook {
   std::uint64_t starts;
-  std::uint64_t ctrl_zs;
+  std::uint64_t starts_after_word_byte;
   std::uint64_t spaces;
-  std::uint64_t word_bytes;
 };
 
-/// The bytes that cannot start a token because 1 to 8 characters of their word stand before
-/// them: those right after a word byte, with a space among the 8 bytes before that one.
-/// `before` is the first look at the block before, or all 0 where nothing before is known.
-inline std::uint64_t InsideShortWord(const FirstLook& look, const FirstLook& before) {
-  const std::uint64_t after_word_byte = look.word_bytes << 1 | before.word_bytes >> 63;
+/// Bit i set where a space stands among the bytes i - 9 to i - 2 of the block, counting back
+/// into the block before, whose spaces are `spaces_before`.
+inline std::uint64_t SpaceShortlyBefore(std::uint64_t spaces, std::uint64_t spaces_before) {
   // Bit i: a space in bytes i - 7 to i of this block.
-  std::uint64_t spaces = look.spaces | look.spaces << 1;
-  spaces |= spaces << 2;
-  spaces |= spaces << 4;
+  std::uint64_t here = spaces | spaces << 1;
+  here |= here << 2;
+  here |= here << 4;
   // Bit i: a space in bytes i - 9 to i - 2, counted from this block's start, of the block before.
-  std::uint64_t spaces_before = before.spaces >> 55;
-  spaces_before |= spaces_before >> 1;
-  spaces_before |= spaces_before >> 2;
-  spaces_before |= spaces_before >> 4;
-  return after_word_byte & (spaces << 2 | spaces_before);
-}
-
-/// The bytes of a block worth a close look: every Ctrl-Z, and the bytes that may start a record
-/// unless they plainly stand inside a short word.
-inline std::uint64_t Candidates(const FirstLook& look, const FirstLook& before) {
-  return look.ctrl_zs | (look.starts & ~InsideShortWord(look, before));
+  std::uint64_t before = spaces_before >> 55;
+  before |= before >> 1;
+  before |= before >> 2;
+  before |= before >> 4;
+  return here << 2 | before;
 }
 
 /// Of the bytes of `block` marked in `candidates`, the first that is a Ctrl-Z or starts a token
@@ -120,30 +112,56 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
   return nullptr;
 }
 
+/// A copy of a block's bytes with the byte before them, for the first block of a search, where
+/// the byte before is not the search's to judge (a NUL stands for it), and for the last bytes,
+/// fewer than a block (NULs pad them).
+class BlockCopy {
+ public:
+  BlockCopy(char before, const char* from, std::size_t count) {
+    bytes_[0] = before;
+    std::memcpy(bytes_ + 1, from, count);
+  }
+  const char* data() const { return bytes_ + 1; }
+
+ private:
+  char bytes_[1 + kBlockSize] = {};
+};
+
 /// FindRecordToken with the classification of `Blocks`: `Blocks::Look(bytes)` takes the first
-/// look at the 64 bytes at `bytes`, `Blocks::WhiteSpace(bytes)` finds their white space.
+/// look at the 64 bytes at `bytes`, reading the byte before them too, and
+/// `Blocks::WhiteSpace(bytes)` finds their white space.
+/// A start right after a word byte with a space among the 8 bytes before that one has 1 to 8
+/// characters of its word before it, so it cannot start a token and is not looked at closely.
 template <class Blocks>
 inline const char* SearchRecordToken(const char* from, const char* end, WordCount& word) {
-  const char* block = from;
-  FirstLook before{0, 0, 0, 0};
+  std::uint64_t spaces_before = 0;
+  // Looks at the block at `block`, whose bytes (or a copy of them) are at `bytes`; `valid`
+  // marks the bytes that belong to it. Returns the byte found, or null.
+  const auto look_at = [&](const char* block, const char* bytes, std::uint64_t valid) {
+    const FirstLook look = Blocks::Look(bytes);
+    const std::uint64_t inside_short_word =
+        look.starts_after_word_byte & SpaceShortlyBefore(look.spaces, spaces_before);
+    spaces_before = look.spaces;
+    const std::uint64_t found =
+        (look.starts | (look.starts_after_word_byte & ~inside_short_word)) & valid;
+    return found == 0 ? nullptr
+                      : CheckCandidates(block, found, Blocks::WhiteSpace(bytes), end, word);
+  };
+  const auto first_bits = [](std::size_t count) {
+    return count >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+  };
+
+  if (from == end) return end;
+  const auto first_size = std::min(static_cast<std::size_t>(end - from), kBlockSize);
+  const char* at = look_at(from, BlockCopy(0, from, first_size).data(), first_bits(first_size));
+  if (at != nullptr) return at;
+  const char* block = from + first_size;
   for (; end - block >= static_cast<std::ptrdiff_t>(kBlockSize); block += kBlockSize) {
-    const FirstLook look = Blocks::Look(block);
-    const std::uint64_t candidates = Candidates(look, before);
-    before = look;
-    if (candidates == 0) continue;
-    if (const char* at = CheckCandidates(block, candidates, Blocks::WhiteSpace(block), end, word)) {
-      return at;
-    }
+    if ((at = look_at(block, block, ~std::uint64_t{0})) != nullptr) return at;
   }
   if (block == end) return end;
-  // The last bytes, fewer than a block, are looked at in a copy padded with NULs.
   const auto left = static_cast<std::size_t>(end - block);
-  char tail[kBlockSize] = {};
-  std::memcpy(tail, block, left);
-  const std::uint64_t candidates =
-      Candidates(Blocks::Look(tail), before) & ((std::uint64_t{1} << left) - 1);
-  if (candidates == 0) return end;
-  const char* at = CheckCandidates(block, candidates, Blocks::WhiteSpace(tail), end, word);
+  at = look_at(block, BlockCopy(block[-1], block, left).data(), first_bits(left));
   return at != nullptr ? at : end;
 }
 

@@ -1,5 +1,6 @@
 #include "scan/records.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/formatted_read.h"
@@ -54,19 +55,23 @@ class FileNameCapture {
 bool BeginsUploadRecord(const char* LookFor) { return std::strncmp(LookFor, "Uploaded", 8) == 0; }
 
 bool ReadCallerRecord(TextReader& log, Caller& caller) {
+  constexpr std::size_t kNameLength = sizeof caller.FullName - 1;
   if (ReadWord(log, nullptr, 0) != 1) return false;
+  // The name is put together with room for a whole word past its end, so that each word is
+  // copied at once; only its first 30 characters are kept.
+  char name[2 * kNameLength + 1];
   std::size_t y = 0;
   for (;;) {
-    // Only a name's first 30 characters are kept, so no word needs more room than that.
-    char NameTemp[sizeof caller.FullName];
+    char NameTemp[kNameLength + 1] = {};
     if (ReadWord(log, NameTemp, sizeof NameTemp) != 1) return false;
     if (NameTemp[0] == 'l') break;
-    for (const char* c = NameTemp; *c != '\0' && y + 1 < sizeof caller.FullName; ++c) {
-      caller.FullName[y++] = *c;
-    }
-    if (y + 1 < sizeof caller.FullName) caller.FullName[y++] = ' ';
+    std::memcpy(name + y, NameTemp, kNameLength);
+    y = std::min(y + std::strlen(NameTemp), kNameLength);
+    name[y] = ' ';  // one blank after each word, where there is room for it
+    y += y < kNameLength ? 1 : 0;
   }
-  caller.FullName[y] = '\0';
+  name[y] = '\0';
+  std::memcpy(caller.FullName, name, sizeof caller.FullName);
   // The end word is followed by two words of no interest, then the date.
   if (ReadWord(log, nullptr, 0) != 1 || ReadWord(log, nullptr, 0) != 1) return false;
   return ReadWord(log, caller.Date, sizeof caller.Date) == 1;

@@ -96,7 +96,8 @@ TEST(TextReader, GetUntilSeesWhatGetWouldRead) {
         EXPECT_EQ(seen, ReadAll(log, 64, 4096)) << "'" << log << "' " << chunk << "/" << buffer;
         returned.pop_back();
         EXPECT_EQ(returned, std::vector<int>(returned.size(), '.')) << "'" << log << "'";
-        EXPECT_EQ(returned.size(), static_cast<std::size_t>(std::count(seen.begin(), seen.end(), '.')));
+        EXPECT_EQ(returned.size(),
+                  static_cast<std::size_t>(std::count(seen.begin(), seen.end(), '.')));
       }
     }
   }

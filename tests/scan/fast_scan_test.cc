@@ -174,7 +174,7 @@ TEST(FastScan, FindRecordTokenFindsEveryStartAtEveryOffset) {
 TEST(FastScan, FindRecordTokenCountsWordsAcrossBlocksAndBuffers) {
   struct Case {
     std::string text;
-    std::size_t carried;  // characters of the word before the text
+    std::size_t carried;   // characters of the word before the text
     std::ptrdiff_t found;  // -1: none
   };
   const std::vector<Case> cases = {

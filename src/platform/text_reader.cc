@@ -6,12 +6,13 @@ namespace skerrow {
 
 TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     : source_(source),
-      buffer_(new char[std::max<std::size_t>(buffer_size, 1) + kSlack]()),
+      buffer_(new char[kSlack + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
+      bytes_(buffer_.get() + kSlack),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {}
 
 bool TextReader::Fill() {
   if (ended_) return false;
-  const long n = source_.Read(buffer_.get(), capacity_);
+  const long n = source_.Read(bytes_, capacity_);
   if (n <= 0) {
     ended_ = true;
     if (n < 0) {

@@ -19,9 +19,9 @@ class TextReader {
   static constexpr int kEnd = -1;
   static constexpr unsigned char kCarriageReturn = 13;
   static constexpr unsigned char kCtrlZ = 26;
-  /// Bytes readable past the end of Buffered(), so that a scanner may copy a fixed number of
-  /// bytes from inside it and keep only those it needs.
-  static constexpr std::size_t kSlack = 32;
+  /// Bytes readable before and after Buffered(), so that a scanner may read a fixed number of
+  /// bytes around a place in it and keep only those it needs.
+  static constexpr std::size_t kSlack = 64;
 
   explicit TextReader(ByteSource& source, std::size_t buffer_size = kDefaultBufferSize);
 
@@ -34,7 +34,7 @@ class TextReader {
         return c;
       }
       if (next_ == filled_ && !Fill()) return kEnd;
-      const auto c = static_cast<unsigned char>(buffer_[next_++]);
+      const auto c = static_cast<unsigned char>(bytes_[next_++]);
       if (c == kCarriageReturn) continue;
       if (c == kCtrlZ) {
         EndHere();
@@ -56,8 +56,8 @@ class TextReader {
     // Straight through the buffer, with the position in a local: `stop` may store characters
     // anywhere, which would otherwise make the position be reloaded for each one.
     do {
-      const char* const end = buffer_.get() + filled_;
-      for (const char* p = buffer_.get() + next_; p != end;) {
+      const char* const end = bytes_ + filled_;
+      for (const char* p = bytes_ + next_; p != end;) {
         const auto c = static_cast<unsigned char>(*p++);
         if (c == kCarriageReturn) continue;
         if (c == kCtrlZ) {
@@ -65,7 +65,7 @@ class TextReader {
           return kEnd;
         }
         if (stop(c)) {
-          next_ = static_cast<std::size_t>(p - buffer_.get());
+          next_ = static_cast<std::size_t>(p - bytes_);
           return c;
         }
       }
@@ -87,7 +87,7 @@ class TextReader {
 
   /// The raw bytes buffered and not read yet; empty when used up. Only valid while nothing
   /// has been put back.
-  std::string_view Buffered() const { return {buffer_.get() + next_, filled_ - next_}; }
+  std::string_view Buffered() const { return {bytes_ + next_, filled_ - next_}; }
   /// Marks the first `count` bytes of Buffered() as read.
   void Skip(std::size_t count) { next_ += count; }
   /// Reads more from the source once Buffered() is used up; false when the stream has ended.
@@ -108,6 +108,7 @@ class TextReader {
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;
+  char* bytes_;  // where the bytes read start in buffer_, after the slack before them
   std::size_t capacity_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;

@@ -26,7 +26,9 @@ struct WordCount {
 /// The search in one buffer: the first byte in [`from`, `end`) that starts a token and may
 /// begin a record ('*', or a 'U' whose next byte, CRs passed over, is 'p' or lies past `end`),
 /// or the first Ctrl-Z; `end` when there is none. `word` holds the count of the word that `from`
-/// stands in and is carried on to the byte returned.
+/// stands in and is carried on to the byte returned. The search reads the byte before `from` and
+/// up to 63 bytes past `end` as well (TextReader::kSlack keeps them readable), but takes no
+/// account of them.
 const char* FindRecordToken(const char* from, const char* end, WordCount& word);
 
 }  // namespace skerrow

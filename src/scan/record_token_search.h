@@ -3,7 +3,6 @@
 // space, which are CRs); the rest is shared here.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -112,21 +111,6 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
   return nullptr;
 }
 
-/// A copy of a block's bytes with the byte before them, for the first block of a search, where
-/// the byte before is not the search's to judge (a NUL stands for it), and for the last bytes,
-/// fewer than a block (NULs pad them).
-class BlockCopy {
- public:
-  BlockCopy(char before, const char* from, std::size_t count) {
-    bytes_[0] = before;
-    std::memcpy(bytes_ + 1, from, count);
-  }
-  const char* data() const { return bytes_ + 1; }
-
- private:
-  char bytes_[1 + kBlockSize] = {};
-};
-
 /// FindRecordToken with the classification of `Blocks`: `Blocks::Look(bytes)` takes the first
 /// look at the 64 bytes at `bytes`, reading the byte before them too, and
 /// `Blocks::WhiteSpace(bytes)` finds their white space.
@@ -134,35 +118,25 @@ class BlockCopy {
 /// characters of its word before it, so it cannot start a token and is not looked at closely.
 template <class Blocks>
 inline const char* SearchRecordToken(const char* from, const char* end, WordCount& word) {
-  std::uint64_t spaces_before = 0;
-  // Looks at the block at `block`, whose bytes (or a copy of them) are at `bytes`; `valid`
-  // marks the bytes that belong to it. Returns the byte found, or null.
-  const auto look_at = [&](const char* block, const char* bytes, std::uint64_t valid) {
-    const FirstLook look = Blocks::Look(bytes);
+  std::uint64_t spaces_before = 0;  // nothing before `from` is known
+  for (const char* block = from; block < end; block += kBlockSize) {
+    // The byte before `from` is read too, but no space before it is known: a start right at
+    // `from` is never dropped.
+    const FirstLook look = Blocks::Look(block);
     const std::uint64_t inside_short_word =
         look.starts_after_word_byte & SpaceShortlyBefore(look.spaces, spaces_before);
     spaces_before = look.spaces;
-    const std::uint64_t found =
-        (look.starts | (look.starts_after_word_byte & ~inside_short_word)) & valid;
-    return found == 0 ? nullptr
-                      : CheckCandidates(block, found, Blocks::WhiteSpace(bytes), end, word);
-  };
-  const auto first_bits = [](std::size_t count) {
-    return count >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-  };
-
-  if (from == end) return end;
-  const auto first_size = std::min(static_cast<std::size_t>(end - from), kBlockSize);
-  const char* at = look_at(from, BlockCopy(0, from, first_size).data(), first_bits(first_size));
-  if (at != nullptr) return at;
-  const char* block = from + first_size;
-  for (; end - block >= static_cast<std::ptrdiff_t>(kBlockSize); block += kBlockSize) {
-    if ((at = look_at(block, block, ~std::uint64_t{0})) != nullptr) return at;
+    std::uint64_t found = look.starts | (look.starts_after_word_byte & ~inside_short_word);
+    // The last block may run past `end`, into bytes that are not the search's.
+    if (end - block < static_cast<std::ptrdiff_t>(kBlockSize)) {
+      found &= (std::uint64_t{1} << (end - block)) - 1;
+    }
+    if (found == 0) continue;
+    if (const char* at = CheckCandidates(block, found, Blocks::WhiteSpace(block), end, word)) {
+      return at;
+    }
   }
-  if (block == end) return end;
-  const auto left = static_cast<std::size_t>(end - block);
-  at = look_at(block, BlockCopy(block[-1], block, left).data(), first_bits(left));
-  return at != nullptr ? at : end;
+  return end;
 }
 
 }  // namespace skerrow::record_token_search

@@ -150,23 +150,43 @@ TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   }
 }
 
+// A text for FindRecordToken with the bytes it may read around it, chosen to mislead it: a
+// word byte with a space before it just before the text, and after it only bytes that would
+// be found.
+class SearchInput {
+ public:
+  explicit SearchInput(const std::string& text)
+      : bytes_(std::string(TextReader::kSlack - 4, '*') + " abc" + text +
+               std::string(TextReader::kSlack, '*')),
+        size_(text.size()) {}
+  const char* begin() const { return bytes_.data() + TextReader::kSlack; }
+  const char* end() const { return begin() + size_; }
+  // Where the search stopped, counted from the text's start; -1 at its end.
+  std::ptrdiff_t Find(std::size_t carried) const {
+    WordCount word{begin(), carried};
+    const char* found = FindRecordToken(begin(), end(), word);
+    return found == end() ? -1 : found - begin();
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t size_;
+};
+
 // Each byte that may start a record, at every offset of the 64-byte blocks and in the
-// shorter rest, with the word counted from the buffer's start and carried in.
+// shorter rest.
 TEST(FastScan, FindRecordTokenFindsEveryStartAtEveryOffset) {
-  for (std::size_t size : {63u, 64u, 65u, 130u, 200u}) {
+  for (std::size_t size : {1u, 63u, 64u, 65u, 130u, 200u}) {
     for (std::size_t i = 0; i < size; ++i) {
       for (const char c : {'*', 'U', '\x1a'}) {
         std::string text(size, ' ');
         text[i] = c;
         if (c == 'U' && i + 1 < size) text[i + 1] = 'p';
-        WordCount word{text.data(), 0};
-        EXPECT_EQ(FindRecordToken(text.data(), text.data() + size, word), text.data() + i)
+        EXPECT_EQ(SearchInput(text).Find(0), static_cast<std::ptrdiff_t>(i))
             << "'" << c << "' at " << i << " of " << size;
       }
     }
-    const std::string plain(size, 'a');
-    WordCount word{plain.data(), 0};
-    EXPECT_EQ(FindRecordToken(plain.data(), plain.data() + size, word), plain.data() + size);
+    EXPECT_EQ(SearchInput(std::string(size, 'a')).Find(0), -1);
   }
 }
 
@@ -210,10 +230,7 @@ TEST(FastScan, FindRecordTokenCountsWordsAcrossBlocksAndBuffers) {
       {std::string(54, 'x') + " 123456789*", 0, 64},
   };
   for (const Case& c : cases) {
-    WordCount word{c.text.data(), c.carried};
-    const char* end = c.text.data() + c.text.size();
-    const char* found = FindRecordToken(c.text.data(), end, word);
-    EXPECT_EQ(found == end ? -1 : found - c.text.data(), c.found)
+    EXPECT_EQ(SearchInput(c.text).Find(c.carried), c.found)
         << "'" << c.text << "' after " << c.carried;
   }
 }

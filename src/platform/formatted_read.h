@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "platform/text_reader.h"
 
@@ -45,10 +46,10 @@ constexpr bool IsPlainWhiteSpace(unsigned char b) { return kByteKinds[b] == kBla
 const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end);
 
 // The word read done straight in the buffer, for a word that stands there whole, with the
-// white space after it; CRs around it are passed over, as the stream drops them. False, with
-// nothing read, for any other word (one cut by the buffer's end, or with a CR or Ctrl-Z in it).
-inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std::size_t width,
-                          std::size_t* taken) {
+// white space after it; CRs around it are passed over, as the stream drops them. `word` then
+// views its characters in the buffer. False, with nothing read, for any other word (one cut by
+// the buffer's end, or with a CR or Ctrl-Z in it).
+inline bool TakePlainWord(TextReader& in, std::size_t width, std::string_view& word) {
   if (in.has_put_back()) return false;
   const std::string_view raw = in.Buffered();
   const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
@@ -69,15 +70,23 @@ inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std
     while (next != end && *next == TextReader::kCarriageReturn) ++next;
     if (next == end || !IsPlainWhiteSpace(*next)) return false;
   }
+  word = {reinterpret_cast<const char*>(start), count};
+  in.Skip(static_cast<std::size_t>(next - first));
+  return true;
+}
+
+inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std::size_t width,
+                          std::size_t* taken) {
+  std::string_view word;
+  if (!TakePlainWord(in, width, word)) return false;
   if (capacity != 0) {
     // A field's whole room is copied at once where the buffer's slack allows: a copy of a
     // fixed size takes no branches on the word's length.
-    const std::size_t stored = std::min(count, capacity - 1);
-    std::memcpy(field, start, capacity - 1 <= TextReader::kSlack ? capacity - 1 : stored);
+    const std::size_t stored = std::min(word.size(), capacity - 1);
+    std::memcpy(field, word.data(), capacity - 1 <= TextReader::kSlack ? capacity - 1 : stored);
     field[stored] = '\0';
   }
-  if (taken != nullptr) *taken = count;
-  in.Skip(static_cast<std::size_t>(next - first));
+  if (taken != nullptr) *taken = word.size();
   return true;
 }
 
@@ -99,6 +108,18 @@ inline int ReadWord(TextReader& in, char* field, std::size_t capacity, std::size
   using namespace formatted_read_internal;
   if (ReadPlainWord(in, field, capacity, width, taken)) return 1;
   return ReadWordByCharacters(in, field, capacity, width, taken);
+}
+
+/// "%s" for a word to be looked at, not kept: `word` views its characters where they stand in
+/// the buffer, valid until the next read of `in`. A word that does not stand whole there is read
+/// into `room` instead, as ReadWord reads it into a field of `capacity` bytes, and viewed up to
+/// its NUL. Returns 1, or -1 when the stream ends before a word begins.
+inline int ReadWordView(TextReader& in, char* room, std::size_t capacity, std::string_view& word) {
+  using namespace formatted_read_internal;
+  if (TakePlainWord(in, 0, word)) return 1;
+  if (ReadWordByCharacters(in, room, capacity, 0, nullptr) != 1) return -1;
+  word = room;
+  return 1;
 }
 
 }  // namespace skerrow

@@ -62,11 +62,18 @@ bool ReadCallerRecord(TextReader& log, Caller& caller) {
   char name[2 * kNameLength + 1];
   std::size_t y = 0;
   for (;;) {
-    char NameTemp[kNameLength + 1] = {};
-    if (ReadWord(log, NameTemp, sizeof NameTemp) != 1) return false;
-    if (NameTemp[0] == 'l') break;
-    std::memcpy(name + y, NameTemp, kNameLength);
-    y = std::min(y + std::strlen(NameTemp), kNameLength);
+    char NameTemp[kNameLength + 1];
+    std::string_view word;
+    if (ReadWordView(log, NameTemp, sizeof NameTemp, word) != 1) return false;
+    if (!word.empty() && word[0] == 'l') break;  // a word read into NameTemp may be empty
+    // A NUL ends the word's text.
+    const std::size_t kept = std::min(word.size(), kNameLength);
+    const void* nul = std::memchr(word.data(), '\0', kept);
+    const std::size_t length =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - word.data())
+                       : kept;
+    std::memcpy(name + y, word.data(), kNameLength);
+    y = std::min(y + length, kNameLength);
     name[y] = ' ';  // one blank after each word, where there is room for it
     y += y < kNameLength ? 1 : 0;
   }

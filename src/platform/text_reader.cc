@@ -6,8 +6,9 @@ namespace skerrow {
 
 TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     : source_(source),
-      buffer_(new char[kSlack + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
-      bytes_(buffer_.get() + kSlack),
+      buffer_(new (
+          std::align_val_t{kPage}) char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
+      bytes_(buffer_.get() + kPage),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {}
 
 bool TextReader::Fill() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -107,8 +108,16 @@ class TextReader {
   static constexpr int kNone = -2;
 
   ByteSource& source_;
-  std::unique_ptr<char[]> buffer_;
-  char* bytes_;  // where the bytes read start in buffer_, after the slack before them
+  // The bytes read start a page of their own: on some processors a read into a buffer that
+  // starts a few bytes into a page runs several times slower (the copy's loads and stores
+  // alias), and where the heap puts a buffer is chance.
+  static constexpr std::size_t kPage = 4096;
+  struct PageAlignedDelete {
+    void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t{kPage}); }
+  };
+
+  std::unique_ptr<char[], PageAlignedDelete> buffer_;
+  char* bytes_;  // where the bytes read start in buffer_, a page in, after the slack before them
   std::size_t capacity_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;

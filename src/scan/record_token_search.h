@@ -119,24 +119,32 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
 template <class Blocks>
 inline const char* SearchRecordToken(const char* from, const char* end, WordCount& word) {
   std::uint64_t spaces_before = 0;  // nothing before `from` is known
-  for (const char* block = from; block < end; block += kBlockSize) {
+  // The bytes of the block at `block` worth a close look, of those marked in `valid`.
+  const auto candidates = [&spaces_before](const char* block, std::uint64_t valid) {
     // The byte before `from` is read too, but no space before it is known: a start right at
     // `from` is never dropped.
     const FirstLook look = Blocks::Look(block);
     const std::uint64_t inside_short_word =
         look.starts_after_word_byte & SpaceShortlyBefore(look.spaces, spaces_before);
     spaces_before = look.spaces;
-    std::uint64_t found = look.starts | (look.starts_after_word_byte & ~inside_short_word);
-    // The last block may run past `end`, into bytes that are not the search's.
-    if (end - block < static_cast<std::ptrdiff_t>(kBlockSize)) {
-      found &= (std::uint64_t{1} << (end - block)) - 1;
-    }
-    if (found == 0) continue;
-    if (const char* at = CheckCandidates(block, found, Blocks::WhiteSpace(block), end, word)) {
-      return at;
+    return (look.starts | (look.starts_after_word_byte & ~inside_short_word)) & valid;
+  };
+  if (from == end) return end;
+  const char* block = from;
+  for (; end - block > static_cast<std::ptrdiff_t>(kBlockSize); block += kBlockSize) {
+    if (const std::uint64_t found = candidates(block, ~std::uint64_t{0}); found != 0) {
+      if (const char* at = CheckCandidates(block, found, Blocks::WhiteSpace(block), end, word)) {
+        return at;
+      }
     }
   }
-  return end;
+  // The last block, of 1 to 64 bytes, may run past `end` into bytes that are not the search's.
+  const auto left = static_cast<std::size_t>(end - block);
+  const std::uint64_t found =
+      candidates(block, left == kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1);
+  if (found == 0) return end;
+  const char* at = CheckCandidates(block, found, Blocks::WhiteSpace(block), end, word);
+  return at != nullptr ? at : end;
 }
 
 }  // namespace skerrow::record_token_search

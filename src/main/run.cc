@@ -72,7 +72,9 @@ RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink& stand
   DrawProgressBox(console);
   MarkScanRunning(console);
   UploadList list;
-  TextReader log(log_file);
+  // Reads of 256 KiB cost fewer system calls than the default and still stay in the
+  // processor's second-level cache for the scan.
+  TextReader log(log_file, std::size_t{1} << 18);
   ScanCallersLog(log, list);
   if (log.failed()) {
     return Failed(kExitLogFailed, "cannot read callers log", config.logname, log.error());

@@ -16,7 +16,10 @@ const std::string& Log() {
 
 class CountingSink final : public UploadSink {
  public:
-  void AddUpload(const char*, const char*, const char*, std::uint64_t) override { ++count; }
+  void AddUpload(const FileNameField&, const UploaderField&, const DateField&,
+                 std::uint64_t) override {
+    ++count;
+  }
   std::uint64_t count = 0;
 };
 

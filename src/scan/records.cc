@@ -8,7 +8,7 @@
 namespace skerrow {
 namespace {
 
-constexpr std::size_t kFileNameLength = 12;
+constexpr std::size_t kFileNameLength = sizeof(FileNameField) - 1;
 
 // The file name of a good upload, captured after its ':'. Positions past the twelfth are
 // counted but not kept.
@@ -38,7 +38,7 @@ class FileNameCapture {
     return true;
   }
 
-  const char* file() const { return file_; }
+  const FileNameField& file() const { return file_; }
 
  private:
   void Store(char c) {
@@ -46,7 +46,7 @@ class FileNameCapture {
     ++count_;
   }
 
-  char file_[kFileNameLength + 1] = {};
+  FileNameField file_ = {};
   std::size_t count_ = 0;
 };
 
@@ -59,7 +59,7 @@ bool ReadCallerRecord(TextReader& log, Caller& caller) {
   if (ReadWord(log, nullptr, 0) != 1) return false;
   // The name is put together with room for a whole word past its end, so that each word is
   // copied at once; only its first 30 characters are kept.
-  char name[2 * kNameLength + 1];
+  char name[2 * kNameLength + 1] = {};
   std::size_t y = 0;
   for (;;) {
     char NameTemp[kNameLength + 1];

@@ -11,8 +11,8 @@ namespace skerrow {
 /// The texts a caller record sets; they hold for every upload up to the next caller record.
 /// Before the first caller record both are empty.
 struct Caller {
-  char FullName[31] = "";
-  char Date[9] = "";
+  UploaderField FullName = "";
+  DateField Date = "";
 };
 
 /// True when `LookFor`, a token of at most 9 characters, begins a caller record.

@@ -14,10 +14,17 @@ void CopyText(char (&field)[N], const char* from) {
   field[n] = '\0';
 }
 
+// Copies a whole field, in one go of a fixed size; its text ends at its last byte at most.
+template <std::size_t N>
+void CopyField(char (&field)[N], const char (&from)[N]) {
+  std::memcpy(field, from, N - 1);
+  field[N - 1] = '\0';
+}
+
 void CopyTexts(fileNames& to, const fileNames& from) {
-  CopyText(to.FileName, from.FileName);
-  CopyText(to.Uploader, from.Uploader);
-  CopyText(to.Date, from.Date);
+  CopyField(to.FileName, from.FileName);
+  CopyField(to.Uploader, from.Uploader);
+  CopyField(to.Date, from.Date);
 }
 
 }  // namespace
@@ -28,8 +35,8 @@ fileNames::fileNames() : Filled(0) {
   CopyText(Date, "--/--/--");
 }
 
-void UploadList::AddUpload(const char* file, const char* uploader, const char* date,
-                           std::uint64_t number) {
+void UploadList::AddUpload(const FileNameField& file, const UploaderField& uploader,
+                           const DateField& date, std::uint64_t number) {
   fileNames* place = nullptr;
   if (number < kPlaces) {
     place = &Place(static_cast<std::size_t>(number));
@@ -41,9 +48,9 @@ void UploadList::AddUpload(const char* file, const char* uploader, const char* d
     place = &entries_[oldest_];
     oldest_ = (oldest_ + 1) % kPlaces;
   }
-  CopyText(place->FileName, file);
-  CopyText(place->Uploader, uploader);
-  CopyText(place->Date, date);
+  CopyField(place->FileName, file);
+  CopyField(place->Uploader, uploader);
+  CopyField(place->Date, date);
 }
 
 void UploadList::Organize(ByteSink& standard_output) {

@@ -20,13 +20,19 @@ struct fileNames {
   std::int16_t Filled;
 };
 
+/// The texts of an upload as the scanner keeps them: in fields of the list's sizes, each ending
+/// at its first NUL or at the field's last byte.
+using FileNameField = char[sizeof fileNames::FileName];
+using UploaderField = char[sizeof fileNames::Uploader];
+using DateField = char[sizeof fileNames::Date];
+
 /// Where the scanner hands each good upload, in log order.
 class UploadSink {
  public:
   virtual ~UploadSink() = default;
   /// One good upload; `number` counts the good uploads handed on before this one.
-  virtual void AddUpload(const char* file, const char* uploader, const char* date,
-                         std::uint64_t number) = 0;
+  virtual void AddUpload(const FileNameField& file, const UploaderField& uploader,
+                         const DateField& date, std::uint64_t number) = 0;
 };
 
 /// The 15 places of the list. While uploads come in, place 0 holds the oldest one kept;
@@ -36,9 +42,8 @@ class UploadList final : public UploadSink {
   static constexpr int kPlaces = 15;
 
   /// Fills place `number` while the list has room, and otherwise moves every entry one place
-  /// towards place 0, dropping the oldest, and puts the upload in place 14. Texts longer than
-  /// their fields are cut to them.
-  void AddUpload(const char* file, const char* uploader, const char* date,
+  /// towards place 0, dropping the oldest, and puts the upload in place 14.
+  void AddUpload(const FileNameField& file, const UploaderField& uploader, const DateField& date,
                  std::uint64_t number) override;
 
   /// Puts the list into bulletin order: when 15 or more uploads came in, leaves it as it is and

@@ -21,7 +21,7 @@ void PrintTo(const Upload& u, std::ostream* os) {
 
 class RecordingSink final : public UploadSink {
  public:
-  void AddUpload(const char* file, const char* uploader, const char* date,
+  void AddUpload(const FileNameField& file, const UploaderField& uploader, const DateField& date,
                  std::uint64_t number) override {
     EXPECT_EQ(number, uploads.size()) << "uploads are numbered from 0 in log order";
     uploads.push_back({file, uploader, date});

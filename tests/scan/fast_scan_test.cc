@@ -14,7 +14,7 @@ namespace {
 
 class Recorder final : public UploadSink {
  public:
-  void AddUpload(const char* file, const char* uploader, const char* date,
+  void AddUpload(const FileNameField& file, const UploaderField& uploader, const DateField& date,
                  std::uint64_t number) override {
     found += std::to_string(number) + "|" + file + "|" + uploader + "|" + date + "\n";
   }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "add_upload.h"
+
 namespace skerrow {
 namespace {
 
@@ -39,8 +41,8 @@ TEST(WriteBulletin, EmptyListGivesFifteenPlaceholderRows) {
 
 TEST(WriteBulletin, RowsRunFromPlaceFourteenDownAndKeepTheirColumns) {
   UploadList list;
-  list.AddUpload("GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
-  list.AddUpload("NODELIST.ARC", "Bo @X0B Flint ", "12/22/26", 1);
+  AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
+  AddUpload(list, "NODELIST.ARC", "Bo @X0B Flint ", "12/22/26", 1);
   StringSink ignored;
   list.Organize(ignored);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include "add_upload.h"
 
 namespace skerrow {
 namespace {
@@ -19,8 +22,7 @@ void Fill(Organized& o, int count) {
   for (int upload = 1; upload <= count; ++upload) {
     const std::string uploader = "Caller " + std::to_string(upload) + " ";
     const std::string date = "12/" + std::to_string(upload % 100) + "/26";
-    o.list.AddUpload(Name(upload).c_str(), uploader.c_str(), date.c_str(),
-                     static_cast<std::uint64_t>(upload - 1));
+    AddUpload(o.list, Name(upload), uploader, date, static_cast<std::uint64_t>(upload - 1));
   }
   o.list.Organize(o.standard_output);
 }
@@ -75,19 +77,25 @@ TEST(UploadList, FilledMarksThePlacesFilledDirectlyAndStaysThere) {
   }
 }
 
-TEST(UploadList, CutsTextsLongerThanTheirFields) {
+TEST(UploadList, KeepsTextsUpToTheirNulOrTheirFieldsLastByte) {
   UploadList list;
-  list.AddUpload("ABCDEFGHIJKLMNOP", std::string(40, 'u').c_str(), "12/21/2026", 0);
-  EXPECT_STREQ(list[0].FileName, "ABCDEFGHIJKL");
+  FileNameField file;
+  UploaderField uploader;
+  DateField date;
+  std::memset(file, 'f', sizeof file);
+  std::memset(uploader, 'u', sizeof uploader);
+  std::memcpy(date, "12/\0xx/26", sizeof date);
+  list.AddUpload(file, uploader, date, 0);
+  EXPECT_EQ(std::string(list[0].FileName), std::string(12, 'f'));
   EXPECT_EQ(std::string(list[0].Uploader), std::string(30, 'u'));
-  EXPECT_STREQ(list[0].Date, "12/21/20");
+  EXPECT_STREQ(list[0].Date, "12/");
 }
 
 TEST(UploadList, KeepsTheLastFifteenOfAnyNumberOfUploads) {
   UploadList list;
   const std::uint64_t total = 100'000;
   for (std::uint64_t n = 0; n < total; ++n) {
-    list.AddUpload(std::to_string(n + 1).c_str(), "", "", n);
+    AddUpload(list, std::to_string(n + 1), "", "", n);
   }
   for (int p = 0; p < UploadList::kPlaces; ++p) {
     EXPECT_EQ(list[p].FileName, std::to_string(total - 14 + static_cast<unsigned>(p)));

@@ -78,10 +78,13 @@ bool ReadCallerRecord(TextReader& log, Caller& caller) {
     y += y < kNameLength ? 1 : 0;
   }
   name[y] = '\0';
-  std::memcpy(caller.FullName, name, sizeof caller.FullName);
   // The end word is followed by two words of no interest, then the date.
   if (ReadWord(log, nullptr, 0) != 1 || ReadWord(log, nullptr, 0) != 1) return false;
-  return ReadWord(log, caller.Date, sizeof caller.Date) == 1;
+  const bool complete = ReadWord(log, caller.Date, sizeof caller.Date) == 1;
+  // The name is copied last: it was just stored a part at a time, and a copy right away would
+  // have to wait for those stores.
+  std::memcpy(caller.FullName, name, sizeof caller.FullName);
+  return complete;
 }
 
 bool ReadUploadRecord(TextReader& log, const Caller& caller, std::uint64_t& number,

@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/formatted_read.h"
 #include "scan/record_token_finder.h"

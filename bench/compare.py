@@ -3,7 +3,8 @@
 
 Usage: compare.py SKERROW LOG [ROUNDS]
 Each round runs every command once, with no terminal (a session of its own) and the page
-cache warm; prints the medians, GB/s, the ratios to wc -l and the peak resident memory.
+cache warm; prints the medians of the wall time (with GB/s and the ratio to wc -l) and of the
+user and system CPU times, and the peak resident memory.
 """
 import os
 import statistics
@@ -14,7 +15,8 @@ import time
 
 
 def run(argv, cwd):
-    """Runs argv under the peak-memory helper; returns seconds and peak RSS in KiB."""
+    """Runs argv under the helper; returns wall seconds, peak RSS in KiB, user and system
+    seconds."""
     rss_file = os.path.join(cwd, "rss")
     # grep stops at its first match when its output is /dev/null: its output goes to a file.
     target = os.path.join(cwd, "output") if argv[0] == "grep" else os.devnull
@@ -26,7 +28,8 @@ def run(argv, cwd):
     if status not in (0, 1):
         sys.exit(f"{argv[0]} failed: status {status}")
     with open(rss_file) as rss:
-        return elapsed, int(rss.read())
+        peak, user, system = (int(field) for field in rss.read().split())
+    return elapsed, peak, user / 1e6, system / 1e6
 
 
 PEAK_RSS = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_peak_rss")
@@ -47,18 +50,24 @@ def main():
         }
         run(["cat", log], work)  # warm the page cache
         times = {name: [] for name in commands}
+        users = {name: [] for name in commands}
+        systems = {name: [] for name in commands}
         memory = {name: 0 for name in commands}
         for _ in range(rounds):
             for name, argv in commands.items():
-                elapsed, rss = run(argv, work)
+                elapsed, rss, user, system = run(argv, work)
                 times[name].append(elapsed)
+                users[name].append(user)
+                systems[name].append(system)
                 memory[name] = max(memory[name], rss)
     print(f"log: {size / 1e6:.1f} MB, {rounds} rounds, median of each")
     wc = statistics.median(times["wc -l"])
     for name in commands:
         median = statistics.median(times[name])
         print(f"  {name:18} {median * 1000:8.1f} ms  {size / median / 1e9:6.2f} GB/s  "
-              f"{median / wc:5.2f} x wc -l  peak RSS {memory[name] / 1024:6.1f} MiB")
+              f"{median / wc:5.2f} x wc -l  user {statistics.median(users[name]) * 1000:6.1f} ms  "
+              f"system {statistics.median(systems[name]) * 1000:6.1f} ms  "
+              f"peak RSS {memory[name] / 1024:6.1f} MiB")
 
 
 main()

@@ -1,5 +1,6 @@
 // skerrow_peak_rss FILE COMMAND...: runs COMMAND without a terminal and writes its peak
-// resident memory in KiB to FILE. Being small itself, it adds little to what it measures.
+// resident memory in KiB and its user and system CPU times in microseconds to FILE. Being
+// small itself, it adds little to what it measures.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
   if (wait4(child, &status, 0, &usage) != child) return 2;
   FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) return 2;
-  std::fprintf(out, "%ld\n", usage.ru_maxrss);
+  const auto microseconds = [](const timeval& t) { return t.tv_sec * 1000000L + t.tv_usec; };
+  std::fprintf(out, "%ld %ld %ld\n", usage.ru_maxrss, microseconds(usage.ru_utime),
+               microseconds(usage.ru_stime));
   std::fclose(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }

@@ -74,8 +74,10 @@ struct Avx2Blocks {
     // '*' and 'U' found with one table look-up by the low four bits of each byte: each byte
     // is compared with the one byte of its low bits that is wanted ('U' for 5, '*' for 10,
     // a byte with other low bits everywhere else; bytes above 127 look up 0).
-    const __m256i wanted = _mm256_setr_epi8(1, 0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0, 1,
-                                            0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0);
+    // clang-format off
+    const __m256i wanted = _mm256_setr_epi8(1, 0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0,
+                                            1, 0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0);
+    // clang-format on
     FirstLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 32) {
       const __m256i bytes = Load(block + at);

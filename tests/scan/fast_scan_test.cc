@@ -155,11 +155,14 @@ TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
 // be found.
 class SearchInput {
  public:
-  explicit SearchInput(const std::string& text)
-      : bytes_(std::string(TextReader::kSlack - 4, '*') + " abc" + text +
+  // `shift` moves the text that many bytes further into its buffer, so that it starts at
+  // another place within the 64-byte blocks of memory.
+  explicit SearchInput(const std::string& text, std::size_t shift = 0)
+      : bytes_(std::string(TextReader::kSlack + shift - 4, '*') + " abc" + text +
                std::string(TextReader::kSlack, '*')),
+        start_(TextReader::kSlack + shift),
         size_(text.size()) {}
-  const char* begin() const { return bytes_.data() + TextReader::kSlack; }
+  const char* begin() const { return bytes_.data() + start_; }
   const char* end() const { return begin() + size_; }
   // Where the search stopped, counted from the text's start; -1 at its end.
   std::ptrdiff_t Find(std::size_t carried) const {
@@ -170,6 +173,7 @@ class SearchInput {
 
  private:
   std::string bytes_;
+  std::size_t start_;
   std::size_t size_;
 };
 
@@ -177,16 +181,18 @@ class SearchInput {
 // shorter rest.
 TEST(FastScan, FindRecordTokenFindsEveryStartAtEveryOffset) {
   for (std::size_t size : {1u, 63u, 64u, 65u, 130u, 200u}) {
-    for (std::size_t i = 0; i < size; ++i) {
-      for (const char c : {'*', 'U', '\x1a'}) {
-        std::string text(size, ' ');
-        text[i] = c;
-        if (c == 'U' && i + 1 < size) text[i + 1] = 'p';
-        EXPECT_EQ(SearchInput(text).Find(0), static_cast<std::ptrdiff_t>(i))
-            << "'" << c << "' at " << i << " of " << size;
+    for (std::size_t shift : {0u, 1u, 17u, 63u}) {
+      for (std::size_t i = 0; i < size; ++i) {
+        for (const char c : {'*', 'U', '\x1a'}) {
+          std::string text(size, ' ');
+          text[i] = c;
+          if (c == 'U' && i + 1 < size) text[i + 1] = 'p';
+          EXPECT_EQ(SearchInput(text, shift).Find(0), static_cast<std::ptrdiff_t>(i))
+              << "'" << c << "' at " << i << " of " << size << ", shifted " << shift;
+        }
       }
+      EXPECT_EQ(SearchInput(std::string(size, 'a'), shift).Find(0), -1);
     }
-    EXPECT_EQ(SearchInput(std::string(size, 'a')).Find(0), -1);
   }
 }
 
@@ -230,8 +236,10 @@ TEST(FastScan, FindRecordTokenCountsWordsAcrossBlocksAndBuffers) {
       {std::string(54, 'x') + " 123456789*", 0, 64},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SearchInput(c.text).Find(c.carried), c.found)
-        << "'" << c.text << "' after " << c.carried;
+    for (std::size_t shift : {0u, 1u, 17u, 63u}) {
+      EXPECT_EQ(SearchInput(c.text, shift).Find(c.carried), c.found)
+          << "'" << c.text << "' after " << c.carried << ", shifted " << shift;
+    }
   }
 }
 

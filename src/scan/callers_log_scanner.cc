@@ -9,8 +9,6 @@
 namespace skerrow {
 namespace {
 
-constexpr std::size_t kTokenWidth = 9;
-
 // The token loop: every token is tested, and a record's token has its record read.
 // `read_token` reads the next token into LookFor and returns 1, or -1 at the end.
 template <typename ReadToken>

@@ -5,7 +5,7 @@
 
 namespace skerrow {
 
-int ReadRecordToken(TextReader& log, char (&LookFor)[10]) {
+int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
   // Only white space is ever put back, and it starts no token.
   if (log.has_put_back()) log.Get();
 
@@ -21,7 +21,7 @@ int ReadRecordToken(TextReader& log, char (&LookFor)[10]) {
         return -1;
       }
       log.Skip(static_cast<std::size_t>(at - window.data()));
-      return ReadWord(log, LookFor, sizeof LookFor, record_token_search::kTokenWidth);
+      return ReadWord(log, LookFor, sizeof LookFor, kTokenWidth);
     }
     record_token_search::CountBack(word, end);
     log.Skip(window.size());

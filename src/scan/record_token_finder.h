@@ -7,6 +7,9 @@
 
 namespace skerrow {
 
+/// The characters of a token: the token loop reads the log as words of at most this many.
+constexpr std::size_t kTokenWidth = 9;
+
 /// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
 /// character is '*', or a 'U' followed by a 'p' (or by the end of the buffer, where the next
 /// character cannot be seen yet). Every other token is passed over without
@@ -14,7 +17,7 @@ namespace skerrow {
 /// byte found counts only where it starts a token (at 0, 9, 18 ... characters into its word,
 /// CRs not counted). Returns 1, or -1 when the log ends first. `log` must stand where the
 /// token loop would read its next token.
-int ReadRecordToken(TextReader& log, char (&LookFor)[10]);
+int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]);
 
 /// How far the current word has come: `count` characters (CRs not counted) before
 /// `counted_to`.

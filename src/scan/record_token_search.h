@@ -12,7 +12,6 @@
 namespace skerrow::record_token_search {
 
 constexpr std::size_t kBlockSize = 64;
-constexpr std::size_t kTokenWidth = 9;
 
 /// The white space of a block, a bit for each byte (bit i for byte i): `blanks` for the bytes
 /// the formatted reads skip (9 to 12 and 32), `carriage_returns` for the CRs, which the stream

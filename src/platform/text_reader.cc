@@ -24,6 +24,7 @@ bool TextReader::Fill() {
   }
   next_ = 0;
   filled_ = static_cast<std::size_t>(n);
+  ++fills_;
   return true;
 }
 

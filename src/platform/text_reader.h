@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -93,6 +94,8 @@ class TextReader {
   void Skip(std::size_t count) { next_ += count; }
   /// Reads more from the source once Buffered() is used up; false when the stream has ended.
   bool Fill();
+  /// How many times Fill() has read more: the bytes of the buffer change only when it does.
+  std::uint64_t fills() const { return fills_; }
   /// Ends the stream where it stands, as a Ctrl-Z does.
   void EndHere() {
     ended_ = true;
@@ -121,6 +124,7 @@ class TextReader {
   std::size_t capacity_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
+  std::uint64_t fills_ = 0;
   int pending_ = kNone;
   bool ended_ = false;
   bool failed_ = false;

@@ -28,7 +28,10 @@ void RunTokenLoop(TextReader& log, UploadSink& uploads, ReadToken read_token) {
 }  // namespace
 
 void ScanCallersLog(TextReader& log, UploadSink& uploads) {
-  RunTokenLoop(log, uploads, ReadRecordToken);
+  RecordTokenFinder finder;
+  RunTokenLoop(log, uploads, [&finder](TextReader& in, char (&LookFor)[kTokenWidth + 1]) {
+    return finder.ReadRecordToken(in, LookFor);
+  });
 }
 
 void ScanCallersLogTokenByToken(TextReader& log, UploadSink& uploads) {

@@ -5,7 +5,7 @@
 
 namespace skerrow {
 
-int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
+int RecordTokenFinder::ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
   // Only white space is ever put back, and it starts no token.
   if (log.has_put_back()) log.Get();
 
@@ -14,7 +14,11 @@ int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
   WordCount word{window.data(), 0};
   for (;;) {
     const char* const end = window.data() + window.size();
-    const char* const at = FindRecordToken(window.data(), end, word);
+    if (searched_fill_ != log.fills()) {
+      search_.Start(window.data(), end);
+      searched_fill_ = log.fills();
+    }
+    const char* const at = search_.Find(window.data(), word);
     if (at != end) {
       if (*at == TextReader::kCtrlZ) {
         log.EndHere();

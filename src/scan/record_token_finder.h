@@ -1,7 +1,9 @@
 // Finding, fast, the tokens of a callers log that can begin a record.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/text_reader.h"
 
@@ -10,15 +12,6 @@ namespace skerrow {
 /// The characters of a token: the token loop reads the log as words of at most this many.
 constexpr std::size_t kTokenWidth = 9;
 
-/// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
-/// character is '*', or a 'U' followed by a 'p' (or by the end of the buffer, where the next
-/// character cannot be seen yet). Every other token is passed over without
-/// being read one by one: the buffer is searched for the bytes that may start a record, and a
-/// byte found counts only where it starts a token (at 0, 9, 18 ... characters into its word,
-/// CRs not counted). Returns 1, or -1 when the log ends first. `log` must stand where the
-/// token loop would read its next token.
-int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]);
-
 /// How far the current word has come: `count` characters (CRs not counted) before
 /// `counted_to`.
 struct WordCount {
@@ -26,12 +19,69 @@ struct WordCount {
   std::size_t count;
 };
 
-/// The search in one buffer: the first byte in [`from`, `end`) that starts a token and may
-/// begin a record ('*', or a 'U' whose next byte, CRs passed over, is 'p' or lies past `end`),
-/// or the first Ctrl-Z; `end` when there is none. `word` holds the count of the word that `from`
-/// stands in and is carried on to the byte returned. The search reads the byte before `from` and
-/// up to 63 bytes past `end` as well (TextReader::kSlack keeps them readable), but takes no
-/// account of them.
-const char* FindRecordToken(const char* from, const char* end, WordCount& word);
+namespace record_token_search {
+
+constexpr std::size_t kBlockSize = 64;
+
+/// What the search has worked out for 64 blocks of 64 bytes that follow each other: which
+/// bytes of each block are worth a close look.
+struct Stretch {
+  static constexpr std::size_t kBlocks = 64;
+  static constexpr std::size_t kSize = kBlocks * kBlockSize;
+
+  const char* first_block = nullptr;  // null: nothing worked out
+  /// Bit k set where block k holds a byte worth a close look.
+  std::uint64_t blocks_with_candidates = 0;
+  /// For each block so marked, those bytes, a bit for each (bit i for byte i).
+  std::array<std::uint64_t, kBlocks> candidates;
+};
+
+}  // namespace record_token_search
+
+/// The search for the tokens that can begin a record in the bytes of one buffer. It looks at
+/// a buffer a stretch of 4 KiB at a time and keeps what it found there for the searches after,
+/// so a buffer is looked at once however many records it holds.
+class RecordTokenSearch {
+ public:
+  /// Searches the bytes [`begin`, `end`) from now on, which must not change while they are
+  /// searched. Nothing before `begin` is taken into account, though the search reads the byte
+  /// before `begin` and up to 63 bytes past `end` as well (TextReader::kSlack keeps them
+  /// readable).
+  void Start(const char* begin, const char* end) {
+    begin_ = begin;
+    end_ = end;
+    stretch_.first_block = nullptr;
+  }
+
+  /// The first byte in [`from`, end) that starts a token and may begin a record ('*', or a 'U'
+  /// whose next byte, CRs passed over, is 'p' or lies past the end), or the first Ctrl-Z; the
+  /// end when there is none. A token starts at `from`, or `word` carries the count of the word
+  /// that `from` stands in; the count is carried on to the byte returned. `from` lies in
+  /// [begin, end] of Start().
+  const char* Find(const char* from, WordCount& word);
+
+ private:
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+  record_token_search::Stretch stretch_;
+};
+
+/// Reads, token by token as the token loop does but passing over, unread, every token that
+/// cannot begin a record.
+class RecordTokenFinder {
+ public:
+  /// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
+  /// character is '*', or a 'U' followed by a 'p' (or by the end of the buffer, where the next
+  /// character cannot be seen yet). The buffer is searched for the bytes that may start a
+  /// record, and a byte found counts only where it starts a token (at 0, 9, 18 ... characters
+  /// into its word, CRs not counted). Returns 1, or -1 when the log ends first. `log` must stand
+  /// where the token loop would read its next token.
+  int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]);
+
+ private:
+  RecordTokenSearch search_;
+  // The fill of the log's buffer that search_ was started on; none yet.
+  std::uint64_t searched_fill_ = ~std::uint64_t{0};
+};
 
 }  // namespace skerrow

@@ -7,7 +7,7 @@
 namespace skerrow {
 namespace {
 
-using record_token_search::FirstLook;
+using record_token_search::CloseLook;
 using record_token_search::Spaces;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
@@ -47,8 +47,21 @@ constexpr std::uint64_t Gather(std::uint64_t highs) {
 }
 
 struct SwarBlocks {
-  static FirstLook Look(const char* block) {
-    FirstLook look{0, 0, 0};
+  static bool MayHoldStart(const char* block) {
+    std::uint64_t starts = 0;
+    for (int at = 0; at < 64; at += 8) {
+      const std::uint64_t word = Load(block + at);
+      starts |= Equal(word, '*') | Equal(word, 'U') | Equal(word, 0x1a);
+    }
+    return starts != 0;
+  }
+
+  static std::uint64_t SpacesBefore(const char* block) {
+    return Gather(Equal(Load(block - 8), ' ')) << 1 | std::uint64_t{block[-9] == ' '};
+  }
+
+  static CloseLook Look(const char* block) {
+    CloseLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 8) {
       const std::uint64_t word = Load(block + at);
       const std::uint64_t after_word_byte = Gather(Printable(Load(block + at - 1)));
@@ -73,8 +86,8 @@ struct SwarBlocks {
 
 }  // namespace
 
-const char* FindRecordToken(const char* from, const char* end, WordCount& word) {
-  return record_token_search::SearchRecordToken<SwarBlocks>(from, end, word);
+const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
+  return record_token_search::FindFrom<SwarBlocks>(stretch_, begin_, end_, from, word);
 }
 
 }  // namespace skerrow

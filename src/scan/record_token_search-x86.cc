@@ -7,9 +7,10 @@
 namespace skerrow {
 namespace {
 
-using record_token_search::FirstLook;
-using record_token_search::SearchRecordToken;
+using record_token_search::FindFrom;
+using record_token_search::CloseLook;
 using record_token_search::Spaces;
+using record_token_search::Stretch;
 
 // A mask of the bytes 9 to 12 and 32, the blanks of the formatted reads.
 __m128i Blanks16(__m128i bytes) {
@@ -38,8 +39,24 @@ struct Sse2Blocks {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   }
 
-  static FirstLook Look(const char* block) {
-    FirstLook look{0, 0, 0};
+  static __m128i Starts(__m128i bytes) {
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
+                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a)));
+  }
+
+  static bool MayHoldStart(const char* block) {
+    const __m128i starts = _mm_or_si128(_mm_or_si128(Starts(Load(block)), Starts(Load(block + 16))),
+                                        _mm_or_si128(Starts(Load(block + 32)), Starts(Load(block + 48))));
+    return _mm_movemask_epi8(starts) != 0;
+  }
+
+  static std::uint64_t SpacesBefore(const char* block) {
+    return Bits16(_mm_cmpeq_epi8(Load(block - 16), _mm_set1_epi8(' ')), 0) >> 7;
+  }
+
+  static CloseLook Look(const char* block) {
+    CloseLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 16) {
       const __m128i bytes = Load(block + at);
       const __m128i after_word_byte = _mm_cmpgt_epi8(Load(block + at - 1), _mm_set1_epi8(' '));
@@ -70,20 +87,37 @@ struct Avx2Blocks {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   }
 
-  __attribute__((target("avx2"))) static FirstLook Look(const char* block) {
-    // '*' and 'U' found with one table look-up by the low four bits of each byte: each byte
-    // is compared with the one byte of its low bits that is wanted ('U' for 5, '*' for 10,
-    // a byte with other low bits everywhere else; bytes above 127 look up 0).
+  // '*' and 'U' found with one table look-up by the low four bits of each byte: each byte is
+  // compared with the one byte of its low bits that is wanted ('U' for 5, '*' for 10, a byte
+  // with other low bits everywhere else; bytes above 127 look up 0).
+  __attribute__((target("avx2"))) static __m256i StarsAndUs(__m256i bytes) {
     // clang-format off
     const __m256i wanted = _mm256_setr_epi8(1, 0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0,
                                             1, 0, 0, 0, 0, 'U', 0, 0, 0, 0, '*', 0, 0, 0, 0, 0);
     // clang-format on
-    FirstLook look{0, 0, 0};
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(wanted, bytes), bytes);
+  }
+
+  __attribute__((target("avx2"))) static __m256i Starts(__m256i bytes) {
+    return _mm256_or_si256(StarsAndUs(bytes), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a)));
+  }
+
+  __attribute__((target("avx2"))) static bool MayHoldStart(const char* block) {
+    const __m256i starts = _mm256_or_si256(Starts(Load(block)), Starts(Load(block + 32)));
+    return !_mm256_testz_si256(starts, starts);
+  }
+
+  __attribute__((target("avx2"))) static std::uint64_t SpacesBefore(const char* block) {
+    return Bits32(_mm256_cmpeq_epi8(Load(block - 32), _mm256_set1_epi8(' ')), 0) >> 23;
+  }
+
+  __attribute__((target("avx2"))) static CloseLook Look(const char* block) {
+    CloseLook look{0, 0, 0};
     for (int at = 0; at < 64; at += 32) {
       const __m256i bytes = Load(block + at);
       const __m256i after_word_byte =
           _mm256_cmpgt_epi8(Load(block + at - 1), _mm256_set1_epi8(' '));
-      const __m256i starts = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(wanted, bytes), bytes);
+      const __m256i starts = StarsAndUs(bytes);
       look.starts |= Bits32(_mm256_or_si256(_mm256_andnot_si256(after_word_byte, starts),
                                             _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a))),
                             at);
@@ -106,23 +140,24 @@ struct Avx2Blocks {
 
 // Everything the search calls is compiled into it, so the AVX2 instructions are used
 // throughout and nothing is called per block.
-__attribute__((target("avx2,popcnt"), flatten)) const char* FindWithAvx2(const char* from,
-                                                                         const char* end,
-                                                                         WordCount& word) {
-  return SearchRecordToken<Avx2Blocks>(from, end, word);
+__attribute__((target("avx2,popcnt"), flatten)) const char* FindWithAvx2(
+    Stretch& stretch, const char* begin, const char* end, const char* from, WordCount& word) {
+  return FindFrom<Avx2Blocks>(stretch, begin, end, from, word);
 }
 
-__attribute__((flatten)) const char* FindWithSse2(const char* from, const char* end,
+__attribute__((flatten)) const char* FindWithSse2(Stretch& stretch, const char* begin,
+                                                  const char* end, const char* from,
                                                   WordCount& word) {
-  return SearchRecordToken<Sse2Blocks>(from, end, word);
+  return FindFrom<Sse2Blocks>(stretch, begin, end, from, word);
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 
 }  // namespace
 
-const char* FindRecordToken(const char* from, const char* end, WordCount& word) {
-  return kHasAvx2 ? FindWithAvx2(from, end, word) : FindWithSse2(from, end, word);
+const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
+  return kHasAvx2 ? FindWithAvx2(stretch_, begin_, end_, from, word)
+                  : FindWithSse2(stretch_, begin_, end_, from, word);
 }
 
 }  // namespace skerrow

@@ -1,8 +1,15 @@
 // The search for record tokens in one buffer, 64 bytes at a time. Each processor family
 // supplies the classification of a block (which bytes may start a record, which are white
 // space, which are CRs); the rest is shared here.
+//
+// A stretch of 64 blocks is looked at in two passes, neither of which branches on what a block
+// holds (the branches would be mispredicted too often to pay): the first finds the blocks with a
+// byte that may start a record at all, about one in four, and the second looks closely at those
+// only. What is left is kept, so the searches after a record go on with it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -10,8 +17,6 @@
 #include "scan/record_token_finder.h"
 
 namespace skerrow::record_token_search {
-
-constexpr std::size_t kBlockSize = 64;
 
 /// The white space of a block, a bit for each byte (bit i for byte i): `blanks` for the bytes
 /// the formatted reads skip (9 to 12 and 32), `carriage_returns` for the CRs, which the stream
@@ -70,29 +75,41 @@ inline bool MayContinueWithP(const char* at, const char* end) {
   return true;
 }
 
-/// What a first look at a block finds, a bit for each byte. Of the bytes that may start a
+/// What a close look at a block finds, a bit for each byte. Of the bytes that may start a
 /// record ('*' and 'U'), those right after a word byte (33 to 127) are in
 /// `starts_after_word_byte`, the others in `starts` with every Ctrl-Z, which ends the log.
-struct FirstLook {
+struct CloseLook {
   std::uint64_t starts;
   std::uint64_t starts_after_word_byte;
   std::uint64_t spaces;
 };
 
+/// For the spaces among the 9 bytes before a block (bit k for the byte 9 - k bytes before its
+/// first), bit i set where a space stands among the bytes i - 9 to i - 2 of the block (for i
+/// from 0 to 8).
+inline constexpr auto kSpaceShortlyBeforeFromBlockBefore = [] {
+  std::array<std::uint16_t, 512> table{};
+  for (unsigned spaces = 0; spaces < table.size(); ++spaces) {
+    for (unsigned i = 0; i < 9; ++i) {
+      if ((spaces >> i & 0xffu) != 0) table[spaces] |= static_cast<std::uint16_t>(1u << i);
+    }
+  }
+  return table;
+}();
+
 /// Bit i set where a space stands among the bytes i - 9 to i - 2 of the block, counting back
-/// into the block before, whose spaces are `spaces_before`.
+/// into the 9 bytes before it, whose spaces are `spaces_before` (bit k for the byte 9 - k
+/// bytes before the block's first).
 inline std::uint64_t SpaceShortlyBefore(std::uint64_t spaces, std::uint64_t spaces_before) {
   // Bit i: a space in bytes i - 7 to i of this block.
   std::uint64_t here = spaces | spaces << 1;
   here |= here << 2;
   here |= here << 4;
-  // Bit i: a space in bytes i - 9 to i - 2, counted from this block's start, of the block before.
-  std::uint64_t before = spaces_before >> 55;
-  before |= before >> 1;
-  before |= before >> 2;
-  before |= before >> 4;
-  return here << 2 | before;
+  return here << 2 | kSpaceShortlyBeforeFromBlockBefore[spaces_before];
 }
+
+/// True where the byte at `at` may start a record or is a Ctrl-Z.
+inline bool IsStartByte(char at) { return at == '*' || at == 'U' || at == TextReader::kCtrlZ; }
 
 /// Of the bytes of `block` marked in `candidates`, the first that is a Ctrl-Z or starts a token
 /// that may begin a record; null when there is none.
@@ -109,40 +126,87 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
   return nullptr;
 }
 
-/// FindRecordToken with the classification of `Blocks`: `Blocks::Look(bytes)` takes the first
-/// look at the 64 bytes at `bytes`, reading the byte before them too, and
-/// `Blocks::WhiteSpace(bytes)` finds their white space.
+/// Works out `stretch`, the one at `first_block` of the blocks that start at `begin`, with the
+/// classification of `Blocks`: `Blocks::MayHoldStart(bytes)` tells whether the 64 bytes at
+/// `bytes` hold a '*', a 'U' or a Ctrl-Z; `Blocks::Look(bytes)` takes a close look at them,
+/// reading the byte before them too; `Blocks::SpacesBefore(bytes)` finds the spaces among the
+/// 9 bytes before them.
 /// A start right after a word byte with a space among the 8 bytes before that one has 1 to 8
 /// characters of its word before it, so it cannot start a token and is not looked at closely.
+/// Nothing before `begin` is taken into account: a start right at `begin` is never dropped.
 template <class Blocks>
-inline const char* SearchRecordToken(const char* from, const char* end, WordCount& word) {
-  std::uint64_t spaces_before = 0;  // nothing before `from` is known
-  // The bytes of the block at `block` worth a close look, of those marked in `valid`.
-  const auto candidates = [&spaces_before](const char* block, std::uint64_t valid) {
-    // The byte before `from` is read too, but no space before it is known: a start right at
-    // `from` is never dropped.
-    const FirstLook look = Blocks::Look(block);
+void WorkOutStretch(Stretch& stretch, const char* first_block, const char* begin,
+                    const char* end) {
+  const auto left = static_cast<std::size_t>(end - first_block);
+  const std::size_t blocks = std::min(Stretch::kBlocks, (left + kBlockSize - 1) / kBlockSize);
+  std::uint64_t with_starts = 0;
+  for (std::size_t k = 0; k != blocks; ++k) {
+    with_starts |= std::uint64_t{Blocks::MayHoldStart(first_block + k * kBlockSize)} << k;
+  }
+  std::uint64_t with_candidates = 0;
+  for (; with_starts != 0; with_starts &= with_starts - 1) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(with_starts));
+    const char* const block = first_block + k * kBlockSize;
+    const CloseLook look = Blocks::Look(block);
+    const std::uint64_t spaces_before = block == begin ? 0 : Blocks::SpacesBefore(block);
     const std::uint64_t inside_short_word =
         look.starts_after_word_byte & SpaceShortlyBefore(look.spaces, spaces_before);
-    spaces_before = look.spaces;
-    return (look.starts | (look.starts_after_word_byte & ~inside_short_word)) & valid;
-  };
+    // The last block may run past `end` into bytes that are not the search's.
+    const auto in_block = static_cast<std::size_t>(end - block);
+    const std::uint64_t valid =
+        in_block >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << in_block) - 1;
+    const std::uint64_t found =
+        (look.starts | (look.starts_after_word_byte & ~inside_short_word)) & valid;
+    stretch.candidates[k] = found;
+    with_candidates |= std::uint64_t{found != 0} << k;
+  }
+  stretch.first_block = first_block;
+  stretch.blocks_with_candidates = with_candidates;
+}
+
+/// RecordTokenSearch::Find with the classification of `Blocks` (see WorkOutStretch), in the
+/// bytes [`begin`, `end`), of which `stretch` holds one stretch worked out or none.
+template <class Blocks>
+const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
+                     WordCount& word) {
   if (from == end) return end;
-  const char* block = from;
-  for (; end - block > static_cast<std::ptrdiff_t>(kBlockSize); block += kBlockSize) {
-    if (const std::uint64_t found = candidates(block, ~std::uint64_t{0}); found != 0) {
-      if (const char* at = CheckCandidates(block, found, Blocks::WhiteSpace(block), end, word)) {
+  // Stretches and blocks follow each other from `begin` on.
+  const auto into = static_cast<std::size_t>(from - begin);
+  const char* first_block = begin + into / Stretch::kSize * Stretch::kSize;
+  if (stretch.first_block != first_block) {
+    WorkOutStretch<Blocks>(stretch, first_block, begin, end);
+  }
+  // In the block of `from`, the bytes from there on; and a start right at `from` is looked at
+  // whatever stands before it, since a token starts there or the count says otherwise.
+  const auto k = static_cast<unsigned>(into % Stretch::kSize / kBlockSize);
+  const auto offset = static_cast<unsigned>(into % kBlockSize);
+  const char* block = first_block + k * kBlockSize;
+  const std::uint64_t worked_out =
+      (stretch.blocks_with_candidates >> k & 1) != 0 ? stretch.candidates[k] : 0;
+  const std::uint64_t here = (worked_out & ~std::uint64_t{0} << offset) |
+                             std::uint64_t{IsStartByte(*from)} << offset;
+  if (here != 0) {
+    if (const char* at = CheckCandidates(block, here, Blocks::WhiteSpace(block), end, word)) {
+      return at;
+    }
+  }
+  // The blocks after it, in this stretch and the next ones.
+  std::uint64_t blocks = stretch.blocks_with_candidates & ~((std::uint64_t{2} << k) - 1);
+  for (;;) {
+    for (; blocks != 0; blocks &= blocks - 1) {
+      block = first_block + static_cast<unsigned>(std::countr_zero(blocks)) * kBlockSize;
+      const std::uint64_t candidates =
+          stretch.candidates[static_cast<unsigned>(std::countr_zero(blocks))];
+      if (const char* at =
+              CheckCandidates(block, candidates, Blocks::WhiteSpace(block), end, word)) {
         return at;
       }
     }
+    if (end - first_block <= static_cast<std::ptrdiff_t>(Stretch::kSize)) return end;
+    first_block += Stretch::kSize;
+    WorkOutStretch<Blocks>(stretch, first_block, begin, end);
+    blocks = stretch.blocks_with_candidates;
   }
-  // The last block, of 1 to 64 bytes, may run past `end` into bytes that are not the search's.
-  const auto left = static_cast<std::size_t>(end - block);
-  const std::uint64_t found =
-      candidates(block, left == kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1);
-  if (found == 0) return end;
-  const char* at = CheckCandidates(block, found, Blocks::WhiteSpace(block), end, word);
-  return at != nullptr ? at : end;
 }
 
 }  // namespace skerrow::record_token_search

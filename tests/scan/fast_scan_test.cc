@@ -118,6 +118,23 @@ TEST(FastScan, FindsWhatTheTokenByTokenScanFinds) {
   EXPECT_GT(with_uploads, 300) << "the logs must exercise upload records";
 }
 
+// Logs long enough for many stretches and buffers, read in large buffers, so that searches
+// go on with what was worked out for a buffer before.
+TEST(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {
+  std::mt19937 random(20261223);
+  for (int round = 0; round < 60; ++round) {
+    std::string log;
+    while (log.size() < 20000) log += AwkwardLog(random);
+    const std::string expected = Scan(ScanCallersLogTokenByToken, log, 1 << 16, 1 << 16);
+    for (const std::size_t buffer : {4096u, 5000u, 1u << 16}) {
+      for (const std::size_t chunk : {777u, 1u << 16}) {
+        ASSERT_EQ(Scan(ScanCallersLog, log, chunk, buffer), expected)
+            << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+      }
+    }
+  }
+}
+
 TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   struct Case {
     std::string log;
@@ -140,7 +157,8 @@ TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
       TextReader reader(source, buffer);
       std::vector<std::string> tokens;
       char LookFor[10];
-      while (ReadRecordToken(reader, LookFor) == 1) {
+      RecordTokenFinder finder;
+      while (finder.ReadRecordToken(reader, LookFor) == 1) {
         // Where the buffer ends right after a 'U', that token is handed on to be tested too.
         if (LookFor[0] == '*' || std::string(LookFor).starts_with("Up"))
           tokens.emplace_back(LookFor);
@@ -150,7 +168,7 @@ TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   }
 }
 
-// A text for FindRecordToken with the bytes it may read around it, chosen to mislead it: a
+// A text for RecordTokenSearch with the bytes it may read around it, chosen to mislead it: a
 // word byte with a space before it just before the text, and after it only bytes that would
 // be found.
 class SearchInput {
@@ -164,10 +182,13 @@ class SearchInput {
         size_(text.size()) {}
   const char* begin() const { return bytes_.data() + start_; }
   const char* end() const { return begin() + size_; }
-  // Where the search stopped, counted from the text's start; -1 at its end.
-  std::ptrdiff_t Find(std::size_t carried) const {
-    WordCount word{begin(), carried};
-    const char* found = FindRecordToken(begin(), end(), word);
+  // Where a search of the text from `from` on stopped, counted from the text's start; -1 at
+  // its end.
+  std::ptrdiff_t Find(std::size_t carried, std::size_t from = 0) const {
+    RecordTokenSearch search;
+    search.Start(begin(), end());
+    WordCount word{begin() + from, carried};
+    const char* found = search.Find(begin() + from, word);
     return found == end() ? -1 : found - begin();
   }
 
@@ -179,7 +200,7 @@ class SearchInput {
 
 // Each byte that may start a record, at every offset of the 64-byte blocks and in the
 // shorter rest.
-TEST(FastScan, FindRecordTokenFindsEveryStartAtEveryOffset) {
+TEST(FastScan, SearchFindsEveryStartAtEveryOffset) {
   for (std::size_t size : {1u, 63u, 64u, 65u, 130u, 200u}) {
     for (std::size_t shift : {0u, 1u, 17u, 63u}) {
       for (std::size_t i = 0; i < size; ++i) {
@@ -197,7 +218,7 @@ TEST(FastScan, FindRecordTokenFindsEveryStartAtEveryOffset) {
 }
 
 // The count of a word that started in an earlier buffer or block, and around CRs.
-TEST(FastScan, FindRecordTokenCountsWordsAcrossBlocksAndBuffers) {
+TEST(FastScan, SearchCountsWordsAcrossBlocksAndBuffers) {
   struct Case {
     std::string text;
     std::size_t carried;   // characters of the word before the text
@@ -240,6 +261,43 @@ TEST(FastScan, FindRecordTokenCountsWordsAcrossBlocksAndBuffers) {
       EXPECT_EQ(SearchInput(c.text, shift).Find(c.carried), c.found)
           << "'" << c.text << "' after " << c.carried << ", shifted " << shift;
     }
+  }
+}
+
+// A search that goes on from a later place, as the scanner's does after a record: a token
+// starts there whatever stands before it.
+TEST(FastScan, SearchFromALaterPlaceStartsATokenThere) {
+  const SearchInput input("x ab*cd *e");
+  EXPECT_EQ(input.Find(0, 0), 8);
+  EXPECT_EQ(input.Find(0, 4), 4);
+  EXPECT_EQ(input.Find(2, 4), 8);
+  EXPECT_EQ(input.Find(9, 4), 4);
+  EXPECT_EQ(input.Find(0, 5), 8);
+}
+
+// One search goes from token to token through several stretches of its bytes.
+TEST(FastScan, SearchGoesOnFromTokenToTokenThroughItsBytes) {
+  std::string text;
+  while (text.size() < 10000) text += "abcd ";
+  const std::vector<std::size_t> tokens = {5, 64, 4094, 4096, 4101, 8191, 9000, 9999};
+  for (const std::size_t at : tokens) {
+    text[at - 1] = ' ';
+    text[at] = '*';
+  }
+  text[32] = '*';  // inside a word: no token
+  for (std::size_t shift : {0u, 1u, 63u}) {
+    const SearchInput input(text, shift);
+    RecordTokenSearch search;
+    search.Start(input.begin(), input.end());
+    std::vector<std::size_t> found;
+    for (const char* from = input.begin();;) {
+      WordCount word{from, 0};
+      const char* at = search.Find(from, word);
+      if (at == input.end()) break;
+      found.push_back(static_cast<std::size_t>(at - input.begin()));
+      from = at + 1;
+    }
+    EXPECT_EQ(found, tokens) << "shifted " << shift;
   }
 }
 

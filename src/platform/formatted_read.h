@@ -75,17 +75,27 @@ inline bool TakePlainWord(TextReader& in, std::size_t width, std::string_view& w
   return true;
 }
 
+}  // namespace formatted_read_internal
+
+/// Stores `word`, which stands in a TextReader's buffer, into `field` as a word read does: its
+/// first `capacity` - 1 characters with a NUL after them (the field's bytes past the NUL may
+/// change as well); nothing with a `capacity` of 0.
+inline void StoreWord(std::string_view word, char* field, std::size_t capacity) {
+  if (capacity == 0) return;
+  // A field's whole room is copied at once where the buffer's slack allows: a copy of a fixed
+  // size takes no branches on the word's length.
+  const std::size_t stored = std::min(word.size(), capacity - 1);
+  std::memcpy(field, word.data(), capacity - 1 <= TextReader::kSlack ? capacity - 1 : stored);
+  field[stored] = '\0';
+}
+
+namespace formatted_read_internal {
+
 inline bool ReadPlainWord(TextReader& in, char* field, std::size_t capacity, std::size_t width,
                           std::size_t* taken) {
   std::string_view word;
   if (!TakePlainWord(in, width, word)) return false;
-  if (capacity != 0) {
-    // A field's whole room is copied at once where the buffer's slack allows: a copy of a
-    // fixed size takes no branches on the word's length.
-    const std::size_t stored = std::min(word.size(), capacity - 1);
-    std::memcpy(field, word.data(), capacity - 1 <= TextReader::kSlack ? capacity - 1 : stored);
-    field[stored] = '\0';
-  }
+  StoreWord(word, field, capacity);
   if (taken != nullptr) *taken = word.size();
   return true;
 }

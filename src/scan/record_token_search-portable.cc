@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "scan/record_token_search.h"
+#include "scan/word_bytes.h"
 
 namespace skerrow {
 namespace {
@@ -85,6 +86,17 @@ struct SwarBlocks {
 };
 
 }  // namespace
+
+WordBytes ClassifyWordBytes(const char* at) {
+  WordBytes bytes{0, 0};
+  for (int offset = 0; offset < 64; offset += 8) {
+    const std::uint64_t word = Load(at + offset);
+    bytes.blanks |= Gather(Equal(word, ' ') | TabToFormFeed(word)) << offset;
+    bytes.others |=
+        Gather(Equal(word, '\r') | Equal(word, 0x1a) | Equal(word, 0)) << offset;
+  }
+  return bytes;
+}
 
 const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
   return record_token_search::FindFrom<SwarBlocks>(stretch_, begin_, end_, from, word);

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "scan/record_token_search.h"
+#include "scan/word_bytes.h"
 
 namespace skerrow {
 namespace {
@@ -82,6 +83,19 @@ struct Sse2Blocks {
   }
 };
 
+// Bit i set for each byte i of `bytes` that is a CR, a Ctrl-Z or a NUL.
+__m128i Others16(__m128i bytes) {
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a))),
+                      _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+}
+
+__attribute__((target("avx2"))) __m256i Others32(__m256i bytes) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
+                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a))),
+                         _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()));
+}
+
 struct Avx2Blocks {
   __attribute__((target("avx2"))) static __m256i Load(const char* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -151,9 +165,33 @@ __attribute__((flatten)) const char* FindWithSse2(Stretch& stretch, const char* 
   return FindFrom<Sse2Blocks>(stretch, begin, end, from, word);
 }
 
+__attribute__((target("avx2"))) WordBytes ClassifyWithAvx2(const char* at) {
+  WordBytes bytes{0, 0};
+  for (int offset = 0; offset < 64; offset += 32) {
+    const __m256i chunk = Avx2Blocks::Load(at + offset);
+    bytes.blanks |= Bits32(Blanks32(chunk), offset);
+    bytes.others |= Bits32(Others32(chunk), offset);
+  }
+  return bytes;
+}
+
+WordBytes ClassifyWithSse2(const char* at) {
+  WordBytes bytes{0, 0};
+  for (int offset = 0; offset < 64; offset += 16) {
+    const __m128i chunk = Sse2Blocks::Load(at + offset);
+    bytes.blanks |= Bits16(Blanks16(chunk), offset);
+    bytes.others |= Bits16(Others16(chunk), offset);
+  }
+  return bytes;
+}
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 
 }  // namespace
+
+WordBytes ClassifyWordBytes(const char* at) {
+  return kHasAvx2 ? ClassifyWithAvx2(at) : ClassifyWithSse2(at);
+}
 
 const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
   return kHasAvx2 ? FindWithAvx2(stretch_, begin_, end_, from, word)

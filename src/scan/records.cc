@@ -1,9 +1,11 @@
 #include "scan/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/formatted_read.h"
+#include "scan/word_bytes.h"
 
 namespace skerrow {
 namespace {
@@ -50,40 +52,129 @@ class FileNameCapture {
   std::size_t count_ = 0;
 };
 
+constexpr std::size_t kNameLength = sizeof(UploaderField) - 1;
+
+// The name of a caller record, put together from its words: each word followed by one blank,
+// cut at 30 characters.
+class CallerName {
+ public:
+  // `word` stands in the buffer, or in room of 31 bytes, and holds no NUL.
+  void Add(std::string_view word) {
+    // Each word is copied at once, with room for a whole word past the name's end; only the
+    // first 30 characters are kept.
+    std::memcpy(name_ + y_, word.data(), kNameLength);
+    y_ = std::min(y_ + word.size(), kNameLength);
+    name_[y_] = ' ';  // one blank after each word, where there is room for it
+    y_ += y_ < kNameLength ? 1 : 0;
+  }
+
+  void CopyTo(UploaderField& full_name) {
+    name_[y_] = '\0';
+    std::memcpy(full_name, name_, sizeof full_name);
+  }
+
+ private:
+  char name_[2 * kNameLength + 1] = {};
+  std::size_t y_ = 0;
+};
+
+// The words of a record read straight from the buffer, as the word reads would read them, while
+// the record stands there whole and plain: Next() fails, and the exact reads take over, at a
+// word that may go on past the buffer, one of 64 bytes or more, or a CR, Ctrl-Z or NUL in or
+// between words (CRs right after a word and before white space excepted).
+class PlainWords {
+ public:
+  explicit PlainWords(std::string_view buffered)
+      : at_(buffered.data()), end_(buffered.data() + buffered.size()) {}
+
+  // The next word, with the white space before it passed over; false where the exact reads
+  // must take over.
+  bool Next(std::string_view& word) {
+    using formatted_read_internal::IsPlainWhiteSpace;
+    for (;;) {
+      if (at_ >= end_) return false;
+      if (at_ - window_ >= 64) Classify(at_);
+      const std::uint64_t word_bytes = ~bytes_.blanks >> (at_ - window_);
+      if (word_bytes != 0) {
+        at_ += std::countr_zero(word_bytes);
+        break;
+      }
+      at_ = window_ + 64;
+    }
+    if (at_ >= end_ || (bytes_.others >> (at_ - window_) & 1) != 0) return false;
+    std::uint64_t stops = (bytes_.blanks | bytes_.others) >> (at_ - window_);
+    if (stops == 0) {
+      Classify(at_);
+      stops = bytes_.blanks | bytes_.others;
+      if (stops == 0) return false;
+    }
+    const char* const stop = at_ + std::countr_zero(stops);
+    // CRs after the word are dropped by the stream; the white space after them ends it.
+    const char* next = stop;
+    while (next < end_ && *next == TextReader::kCarriageReturn) ++next;
+    if (next >= end_ || !IsPlainWhiteSpace(static_cast<unsigned char>(*next))) return false;
+    word = {at_, static_cast<std::size_t>(stop - at_)};
+    at_ = next;
+    return true;
+  }
+
+  // Where the words read so far end, with the white space after them left unread.
+  const char* at() const { return at_; }
+
+ private:
+  void Classify(const char* from) {
+    window_ = from;
+    bytes_ = ClassifyWordBytes(from);
+  }
+
+  const char* at_;
+  const char* end_;
+  const char* window_ = at_ - 64;  // where bytes_ was classified; nowhere yet
+  WordBytes bytes_{0, 0};
+};
+
+// ReadCallerRecord for a record that stands whole and plain in the buffer; false, with nothing
+// read, for any other.
+bool ReadCallerRecordInBuffer(TextReader& log, Caller& caller) {
+  if (log.has_put_back()) return false;
+  const std::string_view buffered = log.Buffered();
+  PlainWords words(buffered);
+  std::string_view word;
+  if (!words.Next(word)) return false;
+  CallerName name;
+  for (;;) {
+    if (!words.Next(word)) return false;
+    if (word[0] == 'l') break;
+    name.Add(word);
+  }
+  if (!words.Next(word) || !words.Next(word) || !words.Next(word)) return false;
+  StoreWord(word, caller.Date, sizeof caller.Date);
+  name.CopyTo(caller.FullName);
+  log.Skip(static_cast<std::size_t>(words.at() - buffered.data()));
+  return true;
+}
+
 }  // namespace
 
 bool BeginsUploadRecord(const char* LookFor) { return std::strncmp(LookFor, "Uploaded", 8) == 0; }
 
 bool ReadCallerRecord(TextReader& log, Caller& caller) {
-  constexpr std::size_t kNameLength = sizeof caller.FullName - 1;
+  if (ReadCallerRecordInBuffer(log, caller)) return true;
   if (ReadWord(log, nullptr, 0) != 1) return false;
-  // The name is put together with room for a whole word past its end, so that each word is
-  // copied at once; only its first 30 characters are kept.
-  char name[2 * kNameLength + 1] = {};
-  std::size_t y = 0;
+  CallerName name;
   for (;;) {
     char NameTemp[kNameLength + 1];
     std::string_view word;
     if (ReadWordView(log, NameTemp, sizeof NameTemp, word) != 1) return false;
     if (!word.empty() && word[0] == 'l') break;  // a word read into NameTemp may be empty
-    // A NUL ends the word's text.
-    const std::size_t kept = std::min(word.size(), kNameLength);
-    const void* nul = std::memchr(word.data(), '\0', kept);
-    const std::size_t length =
-        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - word.data())
-                       : kept;
-    std::memcpy(name + y, word.data(), kNameLength);
-    y = std::min(y + length, kNameLength);
-    name[y] = ' ';  // one blank after each word, where there is room for it
-    y += y < kNameLength ? 1 : 0;
+    name.Add(word.substr(0, word.find('\0')));  // a NUL ends the word's text
   }
-  name[y] = '\0';
   // The end word is followed by two words of no interest, then the date.
   if (ReadWord(log, nullptr, 0) != 1 || ReadWord(log, nullptr, 0) != 1) return false;
   const bool complete = ReadWord(log, caller.Date, sizeof caller.Date) == 1;
   // The name is copied last: it was just stored a part at a time, and a copy right away would
   // have to wait for those stores.
-  std::memcpy(caller.FullName, name, sizeof caller.FullName);
+  name.CopyTo(caller.FullName);
   return complete;
 }
 

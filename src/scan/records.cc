@@ -85,7 +85,10 @@ class CallerName {
 class PlainWords {
  public:
   explicit PlainWords(std::string_view buffered)
-      : at_(buffered.data()), end_(buffered.data() + buffered.size()) {}
+      : at_(buffered.data()),
+        end_(buffered.data() + buffered.size()),
+        window_(at_),
+        bytes_(ClassifyWordBytes(at_)) {}
 
   // The next word, with the white space before it passed over; false where the exact reads
   // must take over.
@@ -129,8 +132,8 @@ class PlainWords {
 
   const char* at_;
   const char* end_;
-  const char* window_ = at_ - 64;  // where bytes_ was classified; nowhere yet
-  WordBytes bytes_{0, 0};
+  const char* window_;  // where the 64 bytes classified in bytes_ start
+  WordBytes bytes_;
 };
 
 // ReadCallerRecord for a record that stands whole and plain in the buffer; false, with nothing

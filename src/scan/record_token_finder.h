@@ -55,9 +55,9 @@ class RecordTokenSearch {
 
   /// The first byte in [`from`, end) that starts a token and may begin a record ('*', or a 'U'
   /// whose next byte, CRs passed over, is 'p' or lies past the end), or the first Ctrl-Z; the
-  /// end when there is none. A token starts at `from`, or `word` carries the count of the word
-  /// that `from` stands in; the count is carried on to the byte returned. `from` lies in
-  /// [begin, end] of Start().
+  /// end when there is none. `word` holds the count of the word that `from` stands in (0 where
+  /// a token starts at `from`, whatever stands before it) and is carried on to the byte
+  /// returned. `from` lies in [begin, end] of Start().
   const char* Find(const char* from, WordCount& word);
 
  private:

@@ -47,12 +47,22 @@ constexpr std::uint64_t Gather(std::uint64_t highs) {
   return ((highs >> 7) * 0x0102040810204080ULL) >> 56;
 }
 
+// The bits of the eight bytes of `word` that are '*' or 'U'.
+std::uint64_t StarsAndUs(std::uint64_t word) {
+  return Gather(Equal(word, '*') | Equal(word, 'U'));
+}
+
+// The bits of the eight bytes of `word` that are blanks of the formatted reads (9 to 12, 32).
+std::uint64_t Blanks(std::uint64_t word) {
+  return Gather(Equal(word, ' ') | TabToFormFeed(word));
+}
+
 struct SwarBlocks {
   static bool MayHoldStart(const char* block) {
     std::uint64_t starts = 0;
     for (int at = 0; at < 64; at += 8) {
       const std::uint64_t word = Load(block + at);
-      starts |= Equal(word, '*') | Equal(word, 'U') | Equal(word, 0x1a);
+      starts |= StarsAndUs(word) | Gather(Equal(word, 0x1a));
     }
     return starts != 0;
   }
@@ -66,7 +76,7 @@ struct SwarBlocks {
     for (int at = 0; at < 64; at += 8) {
       const std::uint64_t word = Load(block + at);
       const std::uint64_t after_word_byte = Gather(Printable(Load(block + at - 1)));
-      const std::uint64_t starts = Gather(Equal(word, '*') | Equal(word, 'U'));
+      const std::uint64_t starts = StarsAndUs(word);
       look.starts |= ((starts & ~after_word_byte) | Gather(Equal(word, 0x1a))) << at;
       look.starts_after_word_byte |= (starts & after_word_byte) << at;
       look.spaces |= Gather(Equal(word, ' ')) << at;
@@ -78,7 +88,7 @@ struct SwarBlocks {
     Spaces spaces{0, 0};
     for (int at = 0; at < 64; at += 8) {
       const std::uint64_t word = Load(block + at);
-      spaces.blanks |= Gather(Equal(word, ' ') | TabToFormFeed(word)) << at;
+      spaces.blanks |= Blanks(word) << at;
       spaces.carriage_returns |= Gather(Equal(word, '\r')) << at;
     }
     return spaces;
@@ -91,7 +101,7 @@ WordBytes ClassifyWordBytes(const char* at) {
   WordBytes bytes{0, 0};
   for (int offset = 0; offset < 64; offset += 8) {
     const std::uint64_t word = Load(at + offset);
-    bytes.blanks |= Gather(Equal(word, ' ') | TabToFormFeed(word)) << offset;
+    bytes.blanks |= Blanks(word) << offset;
     bytes.others |=
         Gather(Equal(word, '\r') | Equal(word, 0x1a) | Equal(word, 0)) << offset;
   }

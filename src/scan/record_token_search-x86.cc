@@ -40,15 +40,19 @@ struct Sse2Blocks {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   }
 
+  static __m128i StarsAndUs(__m128i bytes) {
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
+                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U')));
+  }
+
   static __m128i Starts(__m128i bytes) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
-                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a)));
+    return _mm_or_si128(StarsAndUs(bytes), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a)));
   }
 
   static bool MayHoldStart(const char* block) {
-    const __m128i starts = _mm_or_si128(_mm_or_si128(Starts(Load(block)), Starts(Load(block + 16))),
-                                        _mm_or_si128(Starts(Load(block + 32)), Starts(Load(block + 48))));
+    const __m128i first_half = _mm_or_si128(Starts(Load(block)), Starts(Load(block + 16)));
+    const __m128i second_half = _mm_or_si128(Starts(Load(block + 32)), Starts(Load(block + 48)));
+    const __m128i starts = _mm_or_si128(first_half, second_half);
     return _mm_movemask_epi8(starts) != 0;
   }
 
@@ -61,8 +65,7 @@ struct Sse2Blocks {
     for (int at = 0; at < 64; at += 16) {
       const __m128i bytes = Load(block + at);
       const __m128i after_word_byte = _mm_cmpgt_epi8(Load(block + at - 1), _mm_set1_epi8(' '));
-      const __m128i starts = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U')));
+      const __m128i starts = StarsAndUs(bytes);
       look.starts |= Bits16(_mm_or_si128(_mm_andnot_si128(after_word_byte, starts),
                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a))),
                             at);

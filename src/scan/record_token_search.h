@@ -194,11 +194,10 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
   std::uint64_t blocks = stretch.blocks_with_candidates & ~((std::uint64_t{2} << k) - 1);
   for (;;) {
     for (; blocks != 0; blocks &= blocks - 1) {
-      block = first_block + static_cast<unsigned>(std::countr_zero(blocks)) * kBlockSize;
-      const std::uint64_t candidates =
-          stretch.candidates[static_cast<unsigned>(std::countr_zero(blocks))];
-      if (const char* at =
-              CheckCandidates(block, candidates, Blocks::WhiteSpace(block), end, word)) {
+      const auto next = static_cast<unsigned>(std::countr_zero(blocks));
+      block = first_block + next * kBlockSize;
+      if (const char* at = CheckCandidates(block, stretch.candidates[next],
+                                           Blocks::WhiteSpace(block), end, word)) {
         return at;
       }
     }

@@ -45,6 +45,15 @@ constexpr bool IsPlainWhiteSpace(unsigned char b) { return kByteKinds[b] == kBla
 // The first byte in [`from`, `end`) that is not a word byte as it stands.
 const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end);
 
+// Where a word whose bytes stop at `stop` ends for the stream: past the CRs after it, which
+// the stream drops, at the white space that ends it; null when another byte or the buffer's
+// `end` comes first.
+inline const unsigned char* PastCarriageReturnsToWhiteSpace(const unsigned char* stop,
+                                                          const unsigned char* end) {
+  while (stop != end && *stop == TextReader::kCarriageReturn) ++stop;
+  return stop != end && IsPlainWhiteSpace(*stop) ? stop : nullptr;
+}
+
 // The word read done straight in the buffer, for a word that stands there whole, with the
 // white space after it; CRs around it are passed over, as the stream drops them. `word` then
 // views its characters in the buffer. False, with nothing read, for any other word (one cut by
@@ -67,8 +76,8 @@ inline bool TakePlainWord(TextReader& in, std::size_t width, std::string_view& w
   // stream drops); that white space is left for the next read.
   const auto* next = stop;
   if (width == 0 || count != width) {
-    while (next != end && *next == TextReader::kCarriageReturn) ++next;
-    if (next == end || !IsPlainWhiteSpace(*next)) return false;
+    next = PastCarriageReturnsToWhiteSpace(stop, end);
+    if (next == nullptr) return false;
   }
   word = {reinterpret_cast<const char*>(start), count};
   in.Skip(static_cast<std::size_t>(next - first));

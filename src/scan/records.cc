@@ -93,7 +93,6 @@ class PlainWords {
   // The next word, with the white space before it passed over; false where the exact reads
   // must take over.
   bool Next(std::string_view& word) {
-    using formatted_read_internal::IsPlainWhiteSpace;
     for (;;) {
       if (at_ >= end_) return false;
       if (at_ - window_ >= 64) Classify(at_);
@@ -111,13 +110,15 @@ class PlainWords {
       stops = bytes_.blanks | bytes_.others;
       if (stops == 0) return false;
     }
-    const char* const stop = at_ + std::countr_zero(stops);
-    // CRs after the word are dropped by the stream; the white space after them ends it.
-    const char* next = stop;
-    while (next < end_ && *next == TextReader::kCarriageReturn) ++next;
-    if (next >= end_ || !IsPlainWhiteSpace(static_cast<unsigned char>(*next))) return false;
-    word = {at_, static_cast<std::size_t>(stop - at_)};
-    at_ = next;
+    const auto stop = static_cast<std::size_t>(std::countr_zero(stops));
+    // The classified bytes may run past the buffer's end; a word must end before it.
+    if (stop >= static_cast<std::size_t>(end_ - at_)) return false;
+    const auto* const next = formatted_read_internal::PastCarriageReturnsToWhiteSpace(
+        reinterpret_cast<const unsigned char*>(at_ + stop),
+        reinterpret_cast<const unsigned char*>(end_));
+    if (next == nullptr) return false;
+    word = {at_, stop};
+    at_ = reinterpret_cast<const char*>(next);
     return true;
   }
 

@@ -28,7 +28,7 @@ class Console {
   void nosound();
 
   /// Passes on a message of the screen as one line, for a run that nobody watches.
-  void Notify(std::string_view message) { display_.Notify(message); }
+  void Notify(MessageKind kind, std::string_view message) { display_.Notify(kind, message); }
   /// Ends the console's part of the run (see Display::Finish).
   void Finish() { display_.Finish(); }
 

@@ -11,6 +11,9 @@ void WriteMessageLine(ByteSink& sink, std::string_view message) {
   sink.Write(line.data(), line.size());
 }
 
-void HeadlessDisplay::Notify(std::string_view message) { WriteMessageLine(messages_, message); }
+void HeadlessDisplay::Notify(MessageKind kind, std::string_view message) {
+  if (quiet_ && kind == MessageKind::kWarning) return;
+  WriteMessageLine(messages_, message);
+}
 
 }  // namespace skerrow

@@ -10,17 +10,18 @@ namespace skerrow {
 void WriteMessageLine(ByteSink& sink, std::string_view message);
 
 /// Shows nothing; passes the screen's messages on to `messages` (standard error), one line
-/// each, so that an unattended run still reports them.
+/// each, so that an unattended run still reports them. A quiet one passes on errors only.
 class HeadlessDisplay final : public Display {
  public:
-  explicit HeadlessDisplay(ByteSink& messages) : messages_(messages) {}
+  HeadlessDisplay(ByteSink& messages, bool quiet) : messages_(messages), quiet_(quiet) {}
   void Show(const Screen&) override {}
   void Bell() override {}
-  void Notify(std::string_view message) override;
+  void Notify(MessageKind kind, std::string_view message) override;
   void Finish() override {}
 
  private:
   ByteSink& messages_;
+  bool quiet_;
 };
 
 }  // namespace skerrow

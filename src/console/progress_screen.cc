@@ -44,7 +44,7 @@ void ShowMissingArgument(Console& console) {
   console.clrscr();
   console.textcolor(kLightGrey);
   console.cprintf("%c%c You didn't specify a config file! See the docs!\n\r", 247, 254);
-  console.Notify("You didn't specify a config file! See the docs!");
+  console.Notify(MessageKind::kError, "You didn't specify a config file! See the docs!");
   console.sound(2000);
   console.delay(300);
   console.sound(1200);
@@ -78,6 +78,7 @@ void ShowMissingLog(Console& console) {
   console.cprintf("There is no .LOG file where the .CFG file specifies. Please edit your \n\r");
   console.cprintf("config file.\n\r");
   console.Notify(
+      MessageKind::kWarning,
       "There is no .LOG file where the .CFG file specifies. Please edit your config file.");
 }
 
@@ -87,7 +88,7 @@ void ShowLogSizeWarning(Console& console) {
   console.cprintf("Warning: ");
   console.textcolor(kLightGreen);
   console.cprintf("Your CALLERS.LOG file is over 1.5 megabytes!");
-  console.Notify("Warning: Your CALLERS.LOG file is over 1.5 megabytes!");
+  console.Notify(MessageKind::kWarning, "Warning: Your CALLERS.LOG file is over 1.5 megabytes!");
 }
 
 void DrawProgressBox(Console& console) {

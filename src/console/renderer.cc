@@ -1,5 +1,6 @@
 #include "console/renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/cp437.h"
@@ -32,19 +33,21 @@ std::string SelectAttribute(std::uint8_t attribute) {
   return sgr.append("m");
 }
 
-std::string RenderChanges(const Screen* shown, const Screen& now) {
+std::string RenderChanges(const Screen* shown, const Screen& now, int columns, int rows) {
+  columns = std::clamp(columns, 1, Screen::kColumns);
+  rows = std::clamp(rows, 1, Screen::kRows);
   std::string bytes;
   Screen blank;
   // Whatever was shown before is cleared in the terminal's own colours, as a blank model is.
   if (shown == nullptr) {
-    bytes = std::string(kRestoreTerminal) + "\x1b[H\x1b[2J";
+    bytes = SelectAttribute(kTerminalOwn) + "\x1b[H\x1b[2J";
     shown = &blank;
   }
   int attribute = -1;
   int next_column = 0;
   int next_row = 0;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
       const Cell& cell = now.At(column, row);
       if (cell == shown->At(column, row)) continue;
       if (column != next_column || row != next_row) bytes += MoveCursor(column, row);
@@ -59,7 +62,7 @@ std::string RenderChanges(const Screen* shown, const Screen& now) {
   }
   if (!bytes.empty() || now.cursor_column() != shown->cursor_column() ||
       now.cursor_row() != shown->cursor_row()) {
-    bytes += MoveCursor(now.cursor_column(), now.cursor_row());
+    bytes += MoveCursor(std::min(now.cursor_column(), columns), std::min(now.cursor_row(), rows));
   }
   return bytes;
 }

@@ -1,17 +1,28 @@
 #include "console/terminal_display.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/renderer.h"
 
 namespace skerrow {
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+namespace {
+
+// A size the terminal cannot tell counts as the whole screen.
+int OrWholeScreen(int cells, int whole) { return cells > 0 ? std::min(cells, whole) : whole; }
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(Terminal& terminal)
+    : terminal_(terminal),
+      columns_(OrWholeScreen(terminal.Size().columns, Screen::kColumns)),
+      rows_(OrWholeScreen(terminal.Size().rows, Screen::kRows)) {}
 
 void TerminalDisplay::Show(const Screen& screen) {
   if (finished_) return;
-  if (!shown_) terminal_.SetRestore(kRestoreTerminal);
-  const std::string bytes = RenderChanges(shown_ ? &*shown_ : nullptr, screen);
+  if (!shown_) terminal_.SetRestore(kHandBackTerminal);
+  const std::string bytes = RenderChanges(shown_ ? &*shown_ : nullptr, screen, columns_, rows_);
   // A terminal that has gone away is no reason to stop making the bulletin.
   if (!bytes.empty()) terminal_.Write(bytes.data(), bytes.size());
   shown_ = screen;
@@ -25,7 +36,7 @@ void TerminalDisplay::Finish() {
   if (finished_) return;
   finished_ = true;
   // A run that never drew anything leaves the terminal untouched.
-  if (shown_) terminal_.Write(kRestoreTerminal, std::strlen(kRestoreTerminal));
+  if (shown_) terminal_.Write(kHandBackTerminal, std::strlen(kHandBackTerminal));
   terminal_.SetRestore({});
 }
 

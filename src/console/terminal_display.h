@@ -8,7 +8,9 @@
 
 namespace skerrow {
 
-/// Keeps `terminal` showing what the screen model holds, sending only what changed.
+/// Keeps `terminal` showing what the screen model holds, sending only what changed. A terminal
+/// smaller than the screen shows its top-left part; the size is read once, when the display is
+/// made.
 class TerminalDisplay final : public Display {
  public:
   explicit TerminalDisplay(Terminal& terminal);
@@ -16,12 +18,15 @@ class TerminalDisplay final : public Display {
   void Show(const Screen& screen) override;
   void Bell() override;
   /// The screen shows the message already.
-  void Notify(std::string_view) override {}
-  /// Restores the terminal's own colours; the cursor stays where the model's is.
+  void Notify(MessageKind, std::string_view) override {}
+  /// Restores the terminal's own colours and puts the cursor at the start of the line below
+  /// the model's, where the shell's prompt and any message that follows begin.
   void Finish() override;
 
  private:
   Terminal& terminal_;
+  int columns_;
+  int rows_;
   std::optional<Screen> shown_;
   bool finished_ = false;
 };

@@ -29,6 +29,14 @@ ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config) {
     config.BBSname[x++] = c;
   }
   config.BBSname[x] = '\0';
+  if (x == Config::kNameLength) {
+    // White space is passed over here as the word read would pass over it; whether a word
+    // follows before line 1's LF tells whether the log's path came from there.
+    int c = cfg.Get();
+    while (c != '\n' && IsWhiteSpace(c)) c = cfg.Get();
+    config.name_ran_into_paths = c != TextReader::kEnd && c != '\n';
+    cfg.PutBack(c);
+  }
 
   ConfigResult result = ReadPath(cfg, max_path, config.logname);
   if (result == ConfigResult::kRead) result = ReadPath(cfg, max_path, config.DisplayBBS);

@@ -18,6 +18,9 @@ struct Config {
   std::string logname;
   /// The bulletin's path, as written.
   std::string DisplayBBS;
+  /// True when line 1 is longer than 30 characters and the callers log's path was read from
+  /// its rest: a likely mistake, worth a hint when that path fails.
+  bool name_ran_into_paths = false;
 };
 
 /// How reading a configuration file went.

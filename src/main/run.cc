@@ -42,14 +42,8 @@ RunOutcome LoadConfig(const char* config_path, Config& config) {
   return Failed(kExitConfigFailed, "cannot read configuration file", config_path, cfg.error());
 }
 
-}  // namespace
-
-RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink& standard_output) {
-  Config config;
-  if (RunOutcome loaded = LoadConfig(config_path, config); loaded.status != kExitSuccess) {
-    return loaded;
-  }
-
+// The steps after the configuration is read.
+RunOutcome MakeBulletin(const Config& config, Console& console, ByteSink* bells) {
   ShowBanner(console, config.BBSname);
   // The screen shows the bulletin's name in upper case; on a system that tells the cases apart
   // the file keeps the name as written, so that its directory is found.
@@ -81,7 +75,8 @@ RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink& stand
   }
 
   MarkBulletinRunning(console);
-  list.Organize(standard_output);
+  // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
+  if (list.Organize() && bells != nullptr) bells->Write("\a\a", 2);
   ReplacementFile out;
   if (!out.Open(outpt, &reason)) {
     return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, reason);
@@ -97,6 +92,24 @@ RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink& stand
     return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, reason);
   }
   return {kExitSuccess, {}};
+}
+
+}  // namespace
+
+RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells) {
+  Config config;
+  if (RunOutcome loaded = LoadConfig(config_path, config); loaded.status != kExitSuccess) {
+    return loaded;
+  }
+  RunOutcome outcome = MakeBulletin(config, console, bells);
+  const bool path_failed =
+      outcome.status == kExitLogFailed || outcome.status == kExitBulletinFailed;
+  if (path_failed && config.name_ran_into_paths) {
+    outcome.error += " (line 1 of '" + std::string(config_path) +
+                     "' is longer than 30 characters; its rest was read as the callers log's "
+                     "path)";
+  }
+  return outcome;
 }
 
 }  // namespace skerrow

@@ -16,7 +16,8 @@ struct RunOutcome {
 
 /// Reads the configuration at `config_path`, shows the banner, scans the callers log, writes
 /// the bulletin and draws the progress screen on `console` as it goes. The two bells of a full
-/// upload list go to `standard_output`.
-RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink& standard_output);
+/// upload list go to `bells` (standard output), unless it is null: where nothing would ring
+/// them.
+RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells);
 
 }  // namespace skerrow

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,6 +25,11 @@ class TtyTerminal final : public Terminal {
     return WriteAll(fd_, bytes, size, &error_);
   }
   std::string Error() const override { return std::strerror(error_); }
+  TerminalSize Size() const override {
+    winsize size{};
+    if (ioctl(fd_, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_col, size.ws_row};
+  }
   void SetRestore(std::string_view bytes) override { SetInterruptRestore(fd_, bytes); }
 
  private:

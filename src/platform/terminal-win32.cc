@@ -12,6 +12,14 @@
 namespace skerrow {
 namespace {
 
+// The cells of the console's window: what shows without scrolling.
+TerminalSize WindowSize(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(console, &info)) return {};
+  return {info.srWindow.Right - info.srWindow.Left + 1,
+          info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
 // The process's console, switched to UTF-8 output and virtual-terminal sequences for the run
 // and switched back afterwards.
 class ConsoleTerminal final : public Terminal {
@@ -36,6 +44,7 @@ class ConsoleTerminal final : public Terminal {
     return true;
   }
   std::string Error() const override { return SystemReason(error_); }
+  TerminalSize Size() const override { return WindowSize(console_); }
   void SetRestore(std::string_view bytes) override {
     SetInterruptRestore(static_cast<int>(reinterpret_cast<std::intptr_t>(console_)), bytes);
   }
@@ -70,6 +79,7 @@ class ApiConsoleTerminal final : public Terminal, private ConsoleCalls {
     return true;
   }
   std::string Error() const override { return {}; }
+  TerminalSize Size() const override { return WindowSize(console_); }
   // An interrupted run leaves the colours as they were last set: the console takes no bytes
   // that would set them back.
   void SetRestore(std::string_view) override {}

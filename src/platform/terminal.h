@@ -8,10 +8,18 @@
 
 namespace skerrow {
 
+/// How many cells a terminal shows; 0 where it cannot tell.
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
 /// A terminal that can place the cursor. Each write goes out whole, even when an interrupt
 /// comes in the middle of it.
 class Terminal : public ByteSink {
  public:
+  /// Its size when asked; a run is short, so a later resize may go unnoticed.
+  virtual TerminalSize Size() const = 0;
   /// Bytes that hand the terminal back as the run found it; they are written also when the
   /// run is interrupted.
   virtual void SetRestore(std::string_view bytes) = 0;

@@ -53,17 +53,14 @@ void UploadList::AddUpload(const FileNameField& file, const UploaderField& uploa
   CopyField(place->Date, date);
 }
 
-void UploadList::Organize(ByteSink& standard_output) {
-  if (Place(kPlaces - 1).Filled == 1) {
-    // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
-    standard_output.Write("\a\a", 2);
-    return;
-  }
+bool UploadList::Organize() {
+  if (Place(kPlaces - 1).Filled == 1) return true;
   std::array<fileNames, kPlaces> buffer;
   for (std::size_t source = 0; source < kPlaces; ++source) {
     CopyTexts(buffer[kPlaces - 1 - source], Place(source));
   }
   for (std::size_t p = 0; p < kPlaces; ++p) CopyTexts(Place(p), buffer[p]);
+  return false;
 }
 
 }  // namespace skerrow

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/byte_stream.h"
-
 namespace skerrow {
 
 /// One place of the upload list. Texts are NUL-terminated code page 437 bytes.
@@ -47,8 +45,9 @@ class UploadList final : public UploadSink {
                  std::uint64_t number) override;
 
   /// Puts the list into bulletin order: when 15 or more uploads came in, leaves it as it is and
-  /// writes two BEL characters to `standard_output`; otherwise reverses the texts of the places.
-  void Organize(ByteSink& standard_output);
+  /// returns true (the list is full: the run rings the bell twice); otherwise reverses the
+  /// texts of the places and returns false.
+  bool Organize();
 
   const fileNames& operator[](int place) const {
     return entries_[(oldest_ + static_cast<std::size_t>(place)) % kPlaces];

@@ -26,11 +26,15 @@ class RecordingDisplay final : public Display {
  public:
   void Show(const Screen&) override { ++shows; }
   void Bell() override { ++bells; }
-  void Notify(std::string_view message) override { messages.emplace_back(message); }
+  void Notify(MessageKind kind, std::string_view message) override {
+    messages.emplace_back(message);
+    kinds.push_back(kind);
+  }
   void Finish() override { finished = true; }
   int shows = 0;
   int bells = 0;
   std::vector<std::string> messages;
+  std::vector<MessageKind> kinds;
   bool finished = false;
 };
 

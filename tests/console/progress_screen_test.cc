@@ -47,6 +47,7 @@ TEST(ProgressScreen, MissingArgumentShowsRowOneAndSoundsTwoTones) {
                                                        "delay 300", "nosound"}));
   EXPECT_EQ(t.display.messages,
             std::vector<std::string>{"You didn't specify a config file! See the docs!"});
+  EXPECT_EQ(t.display.kinds, std::vector<MessageKind>{MessageKind::kError});
 }
 
 TEST(ProgressScreen, CompleteRunEndsWithTheScreenOfItsTable) {
@@ -154,6 +155,7 @@ TEST(ProgressScreen, LongRowTwoWrapsAndTheMissingLogMessageWritesOverRowThree) {
   EXPECT_EQ(t.display.messages,
             std::vector<std::string>{"There is no .LOG file where the .CFG file specifies. Please "
                                      "edit your config file."});
+  EXPECT_EQ(t.display.kinds, std::vector<MessageKind>{MessageKind::kWarning});
   DrawProgressBox(t.console);
   EXPECT_EQ(Text(t.screen(), 4, 1, 52), "config file.     " + kRule);
 }
@@ -175,6 +177,7 @@ TEST(ProgressScreen, LogSizeWarningStaysOnRowTen) {
   EXPECT_EQ(t.screen().cursor_row(), 10);
   EXPECT_EQ(t.display.messages,
             std::vector<std::string>{"Warning: Your CALLERS.LOG file is over 1.5 megabytes!"});
+  EXPECT_EQ(t.display.kinds, std::vector<MessageKind>{MessageKind::kWarning});
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "console/ansi_playback.h"
 #include "console/cp437.h"
 
 namespace skerrow {
@@ -66,6 +70,78 @@ TEST(RenderChanges, AfterAScrollTheTerminalShowsTheModelsRows) {
   // Row 2 moved to row 1 and row 2 is blank again; the blank between the words stays as it is.
   EXPECT_EQ(RenderChanges(&before, after),
             "\x1b[1;1H\x1b[0mrow\x1b[1;5Htwo\x1b[2;1H   \x1b[2;5H   \x1b[25;1H");
+}
+
+// A terminal of a given size that records each character where it lands and counts every one
+// that would not fit, as a real one would wrap or scroll it.
+class SmallTerminal final : public ConsoleCalls {
+ public:
+  SmallTerminal(int columns, int rows)
+      : columns_(columns), rows_(rows), cells(static_cast<std::size_t>(columns * rows), U' ') {}
+  void Clear() override { MoveTo(1, 1); }
+  void MoveTo(int column, int row) override {
+    column_ = std::min(column, columns_);
+    row_ = std::min(row, rows_);
+  }
+  void SetAttribute(std::uint8_t) override {}
+  void Put(char32_t character) override {
+    if (column_ > columns_) {
+      ++outside;
+      return;
+    }
+    cells[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] = character;
+    ++column_;
+  }
+  void Bell() override {}
+  char32_t At(int column, int row) const {
+    return cells[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
+  }
+  int cursor_column() const { return column_; }
+  int cursor_row() const { return row_; }
+
+  int outside = 0;
+
+ private:
+  int columns_;
+  int rows_;
+  int column_ = 1;
+  int row_ = 1;
+  std::vector<char32_t> cells;
+};
+
+TEST(RenderChanges, SmallTerminalShowsTheTopLeftCellsExactlyAndNothingElse) {
+  Screen full;
+  full.Clear();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    full.MoveTo(1, row);
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (row < Screen::kRows || column < Screen::kColumns) {
+        full.Write(std::string(1, static_cast<char>('A' + (row + column) % 26)));
+      }
+    }
+  }
+  full.MoveTo(71, 22);
+  Screen changed = full;
+  changed.MoveTo(5, 5);
+  changed.Write("*");
+  changed.MoveTo(60, 20);
+  changed.Write("*");
+  changed.MoveTo(71, 22);
+  for (const auto& [columns, rows] : {std::pair{40, 10}, {60, 20}, {80, 25}, {1, 1}}) {
+    SmallTerminal terminal(columns, rows);
+    PlayAnsi(RenderChanges(nullptr, full, columns, rows), terminal);
+    PlayAnsi(RenderChanges(&full, changed, columns, rows), terminal);
+    EXPECT_EQ(terminal.outside, 0) << columns << "x" << rows;
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const char32_t expected = changed.At(column, row).glyph;
+        ASSERT_EQ(terminal.At(column, row), expected)
+            << column << "," << row << " of a " << columns << "x" << rows << " terminal";
+      }
+    }
+    EXPECT_EQ(terminal.cursor_column(), std::min(71, columns));
+    EXPECT_EQ(terminal.cursor_row(), std::min(22, rows));
+  }
 }
 
 TEST(GlyphAsUtf8, ShowsCodePage437) {

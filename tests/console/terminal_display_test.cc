@@ -18,9 +18,11 @@ class RecordingTerminal final : public Terminal {
     return true;
   }
   std::string Error() const override { return {}; }
+  TerminalSize Size() const override { return cells; }
   void SetRestore(std::string_view bytes) override { restore = bytes; }
   std::string written;
   std::string restore;
+  TerminalSize cells;
 };
 
 TEST(TerminalDisplay, DrawsTheRunAndHandsTheTerminalBack) {
@@ -32,7 +34,7 @@ TEST(TerminalDisplay, DrawsTheRunAndHandsTheTerminalBack) {
 
   ShowBanner(console, "BBS");
   EXPECT_EQ(terminal.written.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "cleared first";
-  EXPECT_EQ(terminal.restore, "\x1b[0m");
+  EXPECT_EQ(terminal.restore, "\x1b[0m\r\n") << "an interrupt hands back as the end does";
   ShowMissingLog(console);
   EXPECT_NE(terminal.written.find("\a\a"), std::string::npos);
   EXPECT_NE(terminal.written.find("config file."), std::string::npos);
@@ -40,12 +42,25 @@ TEST(TerminalDisplay, DrawsTheRunAndHandsTheTerminalBack) {
   MarkCleaningUp(console);
   EXPECT_TRUE(terminal.written.ends_with("\x1b[10;1H")) << "cursor where the model's is";
   console.Finish();
-  EXPECT_TRUE(terminal.written.ends_with("\x1b[10;1H\x1b[0m")) << "own colours back";
+  EXPECT_TRUE(terminal.written.ends_with("\x1b[10;1H\x1b[0m\r\n"))
+      << "own colours back, and the prompt on the line below the cursor";
   EXPECT_EQ(terminal.restore, "");
 
   const std::size_t size = terminal.written.size();
   console.cprintf("after the end\a");
   EXPECT_EQ(terminal.written.size(), size) << "nothing is drawn after the end";
+}
+
+TEST(TerminalDisplay, SmallTerminalGetsTheCellsThatFitIt) {
+  RecordingTerminal terminal;
+  terminal.cells = {40, 10};
+  TerminalDisplay display(terminal);
+  testing::RecordingSpeaker speaker;
+  Console console(display, speaker);
+  ShowBanner(console, "BBS");
+  MarkScanRunning(console);
+  EXPECT_TRUE(terminal.written.ends_with("\x1b[10;40H")) << "the cursor as near as it can be";
+  EXPECT_EQ(terminal.written.find("Lists the latest"), std::string::npos) << "column 31 on";
 }
 
 TEST(TerminalDisplay, RunThatDrewNothingLeavesTheTerminalUntouched) {

@@ -44,7 +44,7 @@ TEST(Bulletin, ListsUploadsOldestFirstBelowFifteenAndNewestFirstFromThere) {
 
     const Finished run = RunSkerrow({{"bbs.cfg"}, dir.path()});
     EXPECT_EQ(run.status, 0) << uploads << " uploads";
-    EXPECT_EQ(run.standard_output, uploads >= 15 ? "\a\a" : "") << uploads << " uploads";
+    EXPECT_EQ(run.standard_output, "") << uploads << " uploads: no terminal, no bells";
     EXPECT_EQ(dir.Read("latest.bbs"), ExpectedBulletin("Driftwood", rows)) << uploads << " uploads";
   }
 }

@@ -19,7 +19,7 @@ TEST(Documentation, HelpAndVersionAnswerOnStandardOutput) {
   ScratchDirectory dir;
   const Finished help = RunSkerrow({{"--help"}, dir.path()});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.standard_output.starts_with("Usage: skerrow CONFIG\n"));
+  EXPECT_TRUE(help.standard_output.starts_with("Usage: skerrow [OPTION]... CONFIG\n"));
   EXPECT_EQ(help.standard_error, "");
   EXPECT_EQ(RunSkerrow({{"-h", "more"}, dir.path()}).standard_output, help.standard_output);
 
@@ -73,7 +73,7 @@ TEST(Documentation, ExampleRunWritesTheExampleBulletin) {
   }
   const Finished run = RunSkerrow({{"skerrow.cfg"}, dir.path()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.standard_output, "\a\a") << "the example log has 15 good uploads";
+  EXPECT_EQ(run.standard_output, "") << "the example log has 15 good uploads, but no bell rings";
   EXPECT_EQ(dir.Read("uploads.bbs"),
             ReadBytes(kSource / "tests/e2e/fixtures/example-bulletin.bbs"));
 }

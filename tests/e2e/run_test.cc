@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/expected_bulletin.h"
@@ -180,14 +181,102 @@ TEST_F(Run, BulletinThatCannotBeWrittenInFullLeavesTheOldOneIntact) {
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}));
 }
 
-TEST_F(Run, FullListRingsTwiceOnStandardOutput) {
+TEST_F(Run, UnknownOptionIsAUsageErrorThatTouchesNothing) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"-x", "bbs.cfg"}, "-x"},
+      {{"-q", "--bogus", "bbs.cfg"}, "--bogus"},
+      {{"-qh"}, "-qh"},
+  };
+  for (const auto& [arguments, option] : cases) {
+    ScratchDirectory dir;
+    dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+    dir.Write("callers.log", kLog);
+    dir.Write(option, "BBS\ncallers.log\nuploads.bbs\n");  // what must not be taken as CONFIG
+    const std::vector<std::string> before = dir.Names();
+    const Finished run = RunSkerrow({arguments, dir.path()});
+    EXPECT_EQ(run.status, 1) << option;
+    EXPECT_EQ(run.standard_error,
+              "skerrow: unknown option '" + option + "'\nTry 'skerrow --help'.\n");
+    EXPECT_EQ(run.standard_output, "") << option;
+    EXPECT_EQ(dir.Names(), before) << option;
+  }
+}
+
+TEST_F(Run, DoubleDashEndsTheOptions) {
+  dir_.Write("-odd.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  dir_.Write("callers.log", kLog);
+  const Finished run = Skerrow({"-q", "--", "-odd.cfg"});
+  EXPECT_EQ(run.status, 0) << run.standard_error;
+  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", kLogRows));
+}
+
+TEST_F(Run, QuietRunReportsErrorsButNoWarnings) {
+  dir_.Write("big.cfg", "BBS\nbig.log\nuploads.bbs\n");
+  dir_.Write("big.log", kLog + std::string(1'500'001, ' '));
+  dir_.Write("missing.cfg", "BBS\nmissing.log\nuploads.bbs\n");
+  dir_.Write("null.cfg", "BBS\n/dev/null\nnull.bbs\n");
+
+  const Finished big = Skerrow({"-q", "big.cfg"});
+  EXPECT_EQ(big.status, 0);
+  EXPECT_EQ(big.standard_error, "") << "no size warning";
+  EXPECT_EQ(big.standard_output, "");
+  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", kLogRows));
+
+  const Finished null = Skerrow({"--quiet", "null.cfg"});
+  EXPECT_EQ(null.status, 0);
+  EXPECT_EQ(null.standard_error, "") << "no missing-log message";
+  EXPECT_EQ(dir_.Read("null.bbs"), ExpectedBulletin("BBS", {}));
+
+  const Finished missing = Skerrow({"-q", "missing.cfg"});
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.standard_error,
+            "skerrow: cannot open callers log 'missing.log': No such file or directory\n")
+      << "the error, without the missing-log message before it";
+
+  const Finished no_config = Skerrow({"-q"});
+  EXPECT_EQ(no_config.status, 1);
+  EXPECT_EQ(no_config.standard_error, "skerrow: You didn't specify a config file! See the docs!\n");
+}
+
+TEST_F(Run, FailedPathHintsAtALineOneThatRanIntoThePaths) {
+  const std::string long_name = "The Driftwood Node of the North Coast";  // 37 characters
+  const std::string hint =
+      " (line 1 of 'bbs.cfg' is longer than 30 characters; its rest was read as the callers "
+      "log's path)\n";
+  dir_.Write("callers.log", kLog);
+  struct Case {
+    std::string config;
+    int status;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {long_name + "\ncallers.log\nuploads.bbs\n", 3,
+       "skerrow: cannot open callers log 'h': No such file or directory" + hint},
+      {std::string(30, 'N') + " callers.log\nsub/uploads.bbs\n", 4,
+       "skerrow: cannot write bulletin 'sub/uploads.bbs': No such file or directory" + hint},
+      {std::string(30, 'N') + "   \nmissing.log\nuploads.bbs\n", 3,
+       "skerrow: cannot open callers log 'missing.log': No such file or directory\n"},
+      {"Short\nmissing.log\nuploads.bbs\n", 3,
+       "skerrow: cannot open callers log 'missing.log': No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("bbs.cfg", c.config);
+    const Finished run = Skerrow({"-q", "bbs.cfg"});
+    EXPECT_EQ(run.status, c.status) << c.config;
+    EXPECT_EQ(run.standard_error, c.error) << c.config;
+  }
+}
+
+TEST_F(Run, FullListRingsNoBellWithoutATerminal) {
   std::string log = "* x Sam Sysop logs on at 01/02/03\n";
   for (int i = 0; i < 16; ++i) log += "Uploaded file: F" + std::to_string(i) + ".ZIP, 1 bytes\n";
   dir_.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
   dir_.Write("callers.log", log);
   const Finished run = Skerrow({"bbs.cfg"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.standard_output, "\a\a");
+  EXPECT_EQ(run.standard_output, "") << "a bell that nobody hears is mail from cron";
+  EXPECT_EQ(run.standard_error, "");
 }
 
 TEST_F(Run, LogOverTheSizeLimitIsWarnedOfAndReadWhole) {

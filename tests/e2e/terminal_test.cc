@@ -26,8 +26,6 @@ struct ShownCell {
 
 struct ShownScreen {
   std::vector<std::vector<ShownCell>> rows;
-  int cursor_column = 0;  // 1-based, as the program counts
-  int cursor_row = 0;
 
   std::string Text(int row, int first, int last) const {
     std::string text;
@@ -75,12 +73,12 @@ void ApplySgr(const std::string& params, ShownCell& cell) {
   }
 }
 
-// Parses `tmux capture-pane -p -e -N`: text with SGR sequences, one line a row.
+// Parses `tmux capture-pane -p -e -N`: text with SGR sequences, one line a row, at least 25.
 std::vector<std::vector<ShownCell>> ParseCapture(const std::string& capture) {
   std::vector<std::vector<ShownCell>> rows;
   std::stringstream lines(capture);
   ShownCell pen;
-  for (std::string line; std::getline(lines, line) && rows.size() < 25;) {
+  for (std::string line; std::getline(lines, line);) {
     std::vector<ShownCell> row;
     for (std::size_t i = 0; i < line.size();) {
       if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
@@ -105,9 +103,12 @@ std::vector<std::vector<ShownCell>> ParseCapture(const std::string& capture) {
     row.resize(80);
     rows.push_back(row);
   }
-  rows.resize(25, std::vector<ShownCell>(80));
+  if (rows.size() < 25) rows.resize(25, std::vector<ShownCell>(80));
   return rows;
 }
+
+// What the shell prints once skerrow has ended, as a prompt would stand.
+constexpr const char* kPrompt = "PROMPT";
 
 class Terminal : public ::testing::Test {
  protected:
@@ -121,23 +122,36 @@ class Terminal : public ::testing::Test {
 
   std::string Tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
 
-  // Runs skerrow with `arguments` in an 80 x 25 terminal and returns the screen it leaves.
-  ShownScreen RunInTerminal(const std::string& arguments, const std::string& environment = "") {
+  // The pane's lines from the first that scrolled off it, so that row 1 is the screen's first
+  // row also when the prompt after the run scrolled the terminal.
+  std::string CapturePane() const { return Shell(Tmux() + " capture-pane -p -e -N -S -"); }
+
+  // Waits, for ten seconds at most, until `done()` holds.
+  template <class Condition>
+  static void WaitUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  // Waits, for ten seconds at most, until the pane shows `text`.
+  void WaitForText(const std::string& text) const {
+    WaitUntil([&] { return CapturePane().find(text) != std::string::npos; });
+  }
+
+  // Runs skerrow with `arguments` in a terminal of `columns` x `rows`, then prints the prompt,
+  // and returns the screen.
+  ShownScreen RunInTerminal(const std::string& arguments, const std::string& environment = "",
+                            int columns = 80, int rows = 25) {
     const std::string command = "cd '" + dir_.path().string() + "' && " + environment + " " +
                                 SKERROW_BINARY + " " + arguments +
-                                " >stdout.txt 2>stderr.txt; echo \\$? >status; exec sleep 60";
-    Shell(Tmux() + " new-session -d -x 80 -y 25 \"" + command + "\"");
-    for (int i = 0; i < 200 && !fs::exists(dir_.path() / "status"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the terminal settle
-    ShownScreen screen;
-    screen.rows = ParseCapture(Shell(Tmux() + " capture-pane -p -e -N"));
-    std::istringstream(Shell(Tmux() + " display -p '#{cursor_x} #{cursor_y}'")) >>
-        screen.cursor_column >> screen.cursor_row;
-    ++screen.cursor_column;
-    ++screen.cursor_row;
-    return screen;
+                                " >stdout.txt 2>stderr.txt; echo \\$? >status; printf " + kPrompt +
+                                "; exec sleep 60";
+    Shell(Tmux() + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+          " \"" + command + "\"");
+    WaitForText(kPrompt);
+    return ShownScreen{ParseCapture(CapturePane())};
   }
 
   ScratchDirectory dir_;
@@ -182,8 +196,35 @@ TEST_F(Terminal, CompleteRunShowsTheBoxWithStepThreeReached) {
   EXPECT_EQ(s.At(22, 7).foreground, 95);
   EXPECT_EQ(s.Text(8, 18, 52), kRule);
   EXPECT_TRUE(s.At(70, 22).blink) << "the parking blank keeps its blink";
-  EXPECT_EQ(s.cursor_column, 1);
-  EXPECT_EQ(s.cursor_row, 10);
+  EXPECT_EQ(s.Text(11, 1, 6), kPrompt) << "the prompt begins below the cursor's row 10";
+  EXPECT_EQ(s.At(1, 11).foreground, 39) << "in the terminal's own colours";
+  EXPECT_FALSE(s.At(1, 11).blink);
+}
+
+TEST_F(Terminal, SmallerTerminalShowsTheTopLeftOfTheScreen) {
+  std::string log = "* Logon: Sam Sysop logs on at 12/21/26\n";
+  for (int i = 0; i < 3; ++i) log += "Uploaded file: F" + std::to_string(i) + ".ZIP, 1\n";
+  dir_.Write("callers.log", log + std::string(1'500'001, ' '));
+  dir_.Write("bbs.cfg", "The Driftwood Node\ncallers.log\nuploads.bbs\n");
+  const ShownScreen full = RunInTerminal("bbs.cfg");
+  ASSERT_EQ(full.Text(10, 1, 9), "Warning: ");
+  for (const auto& [columns, rows] : {std::pair{40, 10}, {60, 20}}) {
+    TearDown();
+    std::filesystem::remove(dir_.path() / "status");
+    const ShownScreen small = RunInTerminal("bbs.cfg", "", columns, rows);
+    EXPECT_EQ(dir_.Read("status"), "0\n");
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const ShownCell& want = full.At(column, row);
+        const ShownCell& got = small.At(column, row);
+        EXPECT_TRUE(got.glyph == want.glyph && got.foreground == want.foreground &&
+                    got.blink == want.blink)
+            << columns << "x" << rows << " terminal, cell " << column << "," << row << ": '"
+            << got.glyph << "' instead of '" << want.glyph << "'";
+      }
+    }
+    EXPECT_EQ(small.Text(11, 1, 6), kPrompt) << columns << "x" << rows << " terminal";
+  }
 }
 
 TEST_F(Terminal, MissingLogMessageStandsOnRowsThreeAndFour) {
@@ -196,8 +237,7 @@ TEST_F(Terminal, MissingLogMessageStandsOnRowsThreeAndFour) {
   EXPECT_EQ(s.At(1, 3).foreground, 93);
   EXPECT_EQ(s.Text(4, 1, 12), "config file.");
   EXPECT_EQ(s.Text(4, 18, 52), kRule);
-  EXPECT_EQ(s.cursor_column, 1);
-  EXPECT_EQ(s.cursor_row, 10);
+  EXPECT_EQ(s.Text(11, 1, 6), kPrompt);
 }
 
 TEST_F(Terminal, MissingArgumentLeavesRowOneAndTheCursorOnRowTwo) {
@@ -207,9 +247,8 @@ TEST_F(Terminal, MissingArgumentLeavesRowOneAndTheCursorOnRowTwo) {
   EXPECT_EQ(s.Text(1, 1, 50),
             "\xe2\x89\x88\xe2\x96\xa0 You didn't specify a config file! See the docs!");
   EXPECT_EQ(s.At(1, 1).foreground, 39);
-  EXPECT_EQ(s.Text(2, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(s.cursor_column, 1);
-  EXPECT_EQ(s.cursor_row, 2);
+  EXPECT_EQ(s.Text(2, 1, 80), std::string(80, ' ')) << "the cursor's row, left as it was";
+  EXPECT_EQ(s.Text(3, 1, 6), kPrompt);
 }
 
 TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
@@ -221,22 +260,15 @@ TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
                               " bbs.cfg & echo \\$! >pid; wait; }; printf AFTER; touch status; " +
                               "exec sleep 60";
   Shell(Tmux() + " new-session -d -x 80 -y 25 \"" + command + "\"");
-  for (int i = 0; i < 100 && !fs::exists(dir_.path() / "pid"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  WaitForText("config file.");
+  WaitUntil([&] { return fs::exists(dir_.path() / "pid"); });
   Shell("kill -TERM $(cat '" + (dir_.path() / "pid").string() + "')");
-  for (int i = 0; i < 100 && !fs::exists(dir_.path() / "status"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const auto rows = ParseCapture(Shell(Tmux() + " capture-pane -p -e -N"));
-  ShownScreen s;
-  s.rows = rows;
+  WaitForText("AFTER");
+  const ShownScreen s{ParseCapture(CapturePane())};
   EXPECT_EQ(s.Text(4, 1, 12), "config file.");
   EXPECT_EQ(s.At(1, 4).foreground, 93);
-  EXPECT_EQ(s.Text(5, 1, 5), "AFTER");
-  EXPECT_EQ(s.At(1, 5).foreground, 39);
+  EXPECT_EQ(s.Text(6, 1, 5), "AFTER") << "on the line below the cursor's row 5";
+  EXPECT_EQ(s.At(1, 6).foreground, 39);
   EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs"));
 }
 
@@ -247,7 +279,8 @@ TEST_F(Terminal, DumbTerminalGetsNothingDrawnAndTheMessagesOnStandardError) {
   EXPECT_EQ(dir_.Read("stderr.txt"),
             "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
             "file.\n");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Text(row, 1, 80), std::string(80, ' ')) << row;
+  EXPECT_EQ(s.Text(1, 1, 80), kPrompt + std::string(74, ' '));
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.Text(row, 1, 80), std::string(80, ' ')) << row;
 }
 
 }  // namespace

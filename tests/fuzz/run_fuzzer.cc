@@ -45,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UploadList list;
   ScanCallersLog(log, list);
 
-  StringSink bells;
-  list.Organize(bells);
-  Check(bells.bytes().empty() || bells.bytes() == "\a\a");
+  list.Organize();
 
   StringSink sink;
   TextWriter out(sink);

@@ -22,6 +22,6 @@ cmp "$root/bbs/uploads.bbs" "$expected"
 [ ! -s "$root/bbs/stderr.txt" ] || { cat "$root/bbs/stderr.txt"; exit 1; }
 "$root/usr/bin/skerrow" --version | grep -q '^skerrow '
 if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1" 2>&1 | grep -q 'skerrow CONFIG'
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1" 2>&1 | grep -q 'skerrow \[-q\] \[--\] CONFIG'
 fi
 echo "installed and ran: $root/usr"

@@ -8,27 +8,48 @@
 namespace skerrow {
 namespace {
 
-TEST(ParseCommandLine, OptionsCountOnlyAsTheFirstArgument) {
+TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
   struct Case {
     std::vector<const char*> argv;
-    Request expected;
+    Request request;
+    bool quiet = false;
+    std::string config_path = {};     // for kRun
+    std::string unknown_option = {};  // for kUnknownOption
   };
   const std::vector<Case> cases = {
       {{"skerrow"}, Request::kMissingConfig},
+      {{"skerrow", "-q"}, Request::kMissingConfig, true},
+      {{"skerrow", "--"}, Request::kMissingConfig},
       {{"skerrow", "--help"}, Request::kHelp},
       {{"skerrow", "-h"}, Request::kHelp},
+      {{"skerrow", "-q", "--help", "--bogus"}, Request::kHelp, true},
       {{"skerrow", "--version"}, Request::kVersion},
       {{"skerrow", "--version", "x"}, Request::kVersion},
-      {{"skerrow", "bbs.cfg"}, Request::kRun},
-      {{"skerrow", "bbs.cfg", "--help"}, Request::kRun},
-      {{"skerrow", "--helpme"}, Request::kRun},
-      {{"skerrow", "-H"}, Request::kRun},
-      {{"skerrow", ""}, Request::kRun},
+      {{"skerrow", "bbs.cfg"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "--help"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "--bogus"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "-q", "bbs.cfg"}, Request::kRun, true, "bbs.cfg"},
+      {{"skerrow", "--quiet", "bbs.cfg", "x"}, Request::kRun, true, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "-q"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "--", "-odd.cfg"}, Request::kRun, false, "-odd.cfg"},
+      {{"skerrow", "-q", "--", "--help"}, Request::kRun, true, "--help"},
+      {{"skerrow", "-"}, Request::kRun, false, "-"},
+      {{"skerrow", ""}, Request::kRun, false, ""},
+      {{"skerrow", "--bogus"}, Request::kUnknownOption, false, "", "--bogus"},
+      {{"skerrow", "-x", "bbs.cfg"}, Request::kUnknownOption, false, "", "-x"},
+      {{"skerrow", "-q", "--bogus"}, Request::kUnknownOption, true, "", "--bogus"},
+      {{"skerrow", "--helpme"}, Request::kUnknownOption, false, "", "--helpme"},
+      {{"skerrow", "-H"}, Request::kUnknownOption, false, "", "-H"},
+      {{"skerrow", "-qh"}, Request::kUnknownOption, false, "", "-qh"},
   };
   for (const Case& c : cases) {
     std::string line;
     for (const char* word : c.argv) line += std::string(word) + " ";
-    EXPECT_EQ(ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.expected) << line;
+    const CommandLine parsed = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(parsed.request, c.request) << line;
+    EXPECT_EQ(parsed.quiet, c.quiet) << line;
+    EXPECT_EQ(parsed.config_path ? parsed.config_path : "", c.config_path) << line;
+    EXPECT_EQ(parsed.unknown_option, c.unknown_option) << line;
   }
 }
 

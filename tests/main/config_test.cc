@@ -64,6 +64,23 @@ TEST(ReadConfig, LineOneLengthDecidesWhereThePathsAreRead) {
   }
 }
 
+TEST(ReadConfig, TellsWhenTheLogPathCameFromLineOne) {
+  const std::string name30(30, 'N');
+  struct Case {
+    std::string file;
+    bool ran_into_paths;
+  };
+  const std::vector<Case> cases = {
+      {name30 + "XLOG\nout\n", true},     {name30 + " \t a b\nlog\nout\n", true},
+      {name30 + "\nlog\nout\n", false},   {name30 + "  \t \nlog\nout\n", false},
+      {name30 + "\r\nlog\nout\n", false}, {"Short\nlog\nout\n", false},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadFrom(c.file);
+    EXPECT_EQ(read.config.name_ran_into_paths, c.ran_into_paths) << c.file;
+  }
+}
+
 TEST(ReadConfig, RefusesFilesThatEndEarlyOrHoldOverlongPaths) {
   struct Case {
     std::string what;

@@ -43,8 +43,7 @@ TEST(WriteBulletin, RowsRunFromPlaceFourteenDownAndKeepTheirColumns) {
   UploadList list;
   AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
   AddUpload(list, "NODELIST.ARC", "Bo @X0B Flint ", "12/22/26", 1);
-  StringSink ignored;
-  list.Organize(ignored);
+  list.Organize();
 
   const std::string bulletin = Bulletin("@X0A Name", list);
   std::string expected = kTitleStart + "@X0A Name last 15 Uploads!\r\n\r" + kSeparator +

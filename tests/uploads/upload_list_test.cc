@@ -15,7 +15,7 @@ std::string Name(int upload) { return "FILE" + std::to_string(upload) + ".ZIP"; 
 // A list after `count` uploads named FILE1.ZIP, FILE2.ZIP ... and Organize().
 struct Organized {
   UploadList list;
-  StringSink standard_output;
+  bool full = false;
 };
 
 void Fill(Organized& o, int count) {
@@ -24,7 +24,7 @@ void Fill(Organized& o, int count) {
     const std::string date = "12/" + std::to_string(upload % 100) + "/26";
     AddUpload(o.list, Name(upload), uploader, date, static_cast<std::uint64_t>(upload - 1));
   }
-  o.list.Organize(o.standard_output);
+  o.full = o.list.Organize();
 }
 
 TEST(UploadList, StartsWithFifteenPlaceholders) {
@@ -42,7 +42,7 @@ TEST(UploadList, OrganizeGivesBulletinOrderForEveryFillLevel) {
     int uploads;
     // The upload each place holds after Organize, 0 for a placeholder.
     int place_holds[15];
-    bool bells;
+    bool full;
   };
   const Case cases[] = {
       {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
@@ -56,7 +56,7 @@ TEST(UploadList, OrganizeGivesBulletinOrderForEveryFillLevel) {
   for (const Case& c : cases) {
     Organized o;
     Fill(o, c.uploads);
-    EXPECT_EQ(o.standard_output.bytes(), c.bells ? "\a\a" : "") << c.uploads << " uploads";
+    EXPECT_EQ(o.full, c.full) << c.uploads << " uploads";
     for (int p = 0; p < UploadList::kPlaces; ++p) {
       const int upload = c.place_holds[p];
       const std::string expected = upload == 0 ? "------------" : Name(upload);

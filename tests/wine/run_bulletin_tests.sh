@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows skerrow.exe under Wine on the end-to-end cases: every exit status, the
 # bulletin bytes for the fixture logs (held against what the tested native build writes), and
-# the BEL bytes on standard output.
+# standard output, which stays empty without a console.
 #   run_bulletin_tests.sh SKERROW_EXE NATIVE_SKERROW WINE
 # A hold_file.exe beside SKERROW_EXE adds the case of a bulletin the BBS holds open.
 set -uo pipefail
@@ -51,16 +51,16 @@ for uploads in 0 3 15 16 40; do
   run bbs.cfg
   check "$uploads uploads: status 0" test "$status" -eq 0
   check "$uploads uploads: bulletin bytes" cmp -s "$work/case/latest.bbs" "$work/native-$uploads/latest.bbs"
-  if [ "$uploads" -ge 15 ]; then
-    check "$uploads uploads: two bells" test "$(od -An -tx1 "$work/case/stdout" | tr -d ' \n')" = 0707
-  else
-    check "$uploads uploads: no bells" test ! -s "$work/case/stdout"
-  fi
+  # No console here: nothing would ring the bells of a full list, so none are written.
+  check "$uploads uploads: no bells without a console" test ! -s "$work/case/stdout"
 done
 
 prepare ""
 run
 check "no argument: status 1" test "$status" -eq 1
+run --bogus
+check "unknown option: status 1" test "$status" -eq 1
+check "unknown option: named on stderr" grep -q "^skerrow: unknown option '--bogus'" "$work/case/stderr"
 run missing.cfg
 check "missing configuration: status 2" test "$status" -eq 2
 check "missing configuration: one line on stderr" grep -q "^skerrow: cannot open configuration file 'missing.cfg'" "$work/case/stderr"
@@ -68,8 +68,9 @@ prepare "$(printf 'Driftwood\r\ncallers.log\r\n')"
 run bbs.cfg
 check "configuration ends early: status 2" test "$status" -eq 2
 prepare "$(printf 'Driftwood\r\nmissing.log\r\nlatest.bbs\r\n')"
-run bbs.cfg
+run -q bbs.cfg
 check "missing log: status 3" test "$status" -eq 3
+check "missing log, quiet: only the error" test "$(wc -l <"$work/case/stderr")" -eq 1
 check "missing log: no bulletin" test ! -e "$work/case/latest.bbs"
 prepare "$(printf 'Driftwood\r\nbbs.cfg\r\nbbs.cfg\\\\sub\\\\latest.bbs\r\n')"
 run bbs.cfg

@@ -14,6 +14,10 @@ namespace skerrow {
 class TerminalDisplay final : public Display {
  public:
   explicit TerminalDisplay(Terminal& terminal);
+  /// Hands the terminal back, also when the run ends early (out of memory).
+  ~TerminalDisplay() override { Finish(); }
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
   /// Shows the changes since the last call (everything, the first time).
   void Show(const Screen& screen) override;
   void Bell() override;

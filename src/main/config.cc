@@ -7,15 +7,18 @@
 namespace skerrow {
 namespace {
 
-// Reads one word into `path`, which ends at the word's first NUL like any text.
+// Reads one word into `path`, which ends at the word's first NUL like any text. The read stops
+// one character past the longest path, so that a word that never ends (/dev/zero) cannot hold
+// the run up.
 ConfigResult ReadPath(TextReader& cfg, std::size_t max_path, std::string& path) {
   std::vector<char> field(max_path + 2);
   std::size_t taken = 0;
-  if (ReadWord(cfg, field.data(), field.size(), 0, &taken) != 1) {
+  if (ReadWord(cfg, field.data(), field.size(), max_path + 1, &taken) != 1) {
     return cfg.failed() ? ConfigResult::kReadFailed : ConfigResult::kEndedEarly;
   }
+  if (taken > max_path) return ConfigResult::kPathTooLong;
   path = field.data();
-  return path.size() > max_path ? ConfigResult::kPathTooLong : ConfigResult::kRead;
+  return ConfigResult::kRead;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // skerrow CONFIG: writes the BBS's recent-uploads bulletin from its callers log.
+#include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -15,13 +18,11 @@
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 
-int main(int argc, char** argv) {
-  using namespace skerrow;
-  InstallInterruptHandlers();
+namespace skerrow {
+namespace {
 
-  StandardStream standard_output(StandardStream::kOutput);
-  StandardStream standard_error(StandardStream::kError);
-  const CommandLine command_line = ParseCommandLine(argc, argv);
+int Run(const CommandLine& command_line, StandardStream& standard_output,
+        StandardStream& standard_error) {
   switch (command_line.request) {
     case Request::kHelp:
     case Request::kVersion: {
@@ -59,6 +60,32 @@ int main(int argc, char** argv) {
   const RunOutcome outcome =
       RunSkerrow(command_line.config_path, console, terminal ? &standard_output : nullptr);
   console.Finish();
-  if (!outcome.error.empty()) WriteMessageLine(standard_error, outcome.error);
+  if (outcome.status != kExitSuccess) {
+    WriteMessageLine(standard_error, outcome.error.empty() ? "out of memory" : outcome.error);
+  }
   return outcome.status;
+}
+
+}  // namespace
+}  // namespace skerrow
+
+int main(int argc, char** argv) {
+  using namespace skerrow;
+  InstallInterruptHandlers();
+  // Where not even a failure can be thrown for want of memory, the run still ends as a failed
+  // step does: nothing left behind, the terminal handed back, one line and the step's status.
+  std::set_terminate([] {
+    CleanUpForAbruptEnd();
+    StandardStream(StandardStream::kError).Write("skerrow: out of memory\n", 23);
+    std::_Exit(StatusIfStoppedNow());
+  });
+  StandardStream standard_output(StandardStream::kOutput);
+  StandardStream standard_error(StandardStream::kError);
+  try {
+    return Run(ParseCommandLine(argc, argv), standard_output, standard_error);
+  } catch (const std::bad_alloc&) {
+    // Before the run has read its configuration: the terminal was handed back on the way here.
+    WriteMessageLine(standard_error, "out of memory");
+    return kExitConfigFailed;
+  }
 }

@@ -1,5 +1,8 @@
 #include "main/run.h"
 
+#include <new>
+#include <string_view>
+
 #include "console/progress_screen.h"
 #include "main/config.h"
 #include "main/exit_status.h"
@@ -15,17 +18,33 @@ namespace {
 
 constexpr std::uint64_t kLogSizeLimit = 1'500'000;
 
-RunOutcome Failed(int status, const char* what, const std::string& path,
-                  const std::string& reason) {
-  return {status, std::string(what) + " '" + path + "': " + reason};
+RunOutcome Failed(int status, const char* what, std::string_view path, const std::string& reason) {
+  return {status, std::string(what) + " '" + std::string(path) + "': " + reason};
 }
 
-RunOutcome LoadConfig(const char* config_path, Config& config) {
+// Where the run stands, for what can fail at any point: running out of memory ends the run
+// with the status of the step it came in.
+struct Step {
+  int status;
+  const char* what;
+  std::string_view path;
+};
+
+// The status of the step the run stands in, also for an end that cannot unwind.
+int status_if_stopped = kExitConfigFailed;
+
+void Enter(Step& step, const Step& next) {
+  step = next;
+  status_if_stopped = next.status;
+}
+
+RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& identity) {
   InputFile file;
   std::string reason;
   if (!file.Open(config_path, &reason)) {
     return Failed(kExitConfigFailed, "cannot open configuration file", config_path, reason);
   }
+  identity = file.identity();
   TextReader cfg(file);
   switch (ReadConfig(cfg, MaxPathLength(), config)) {
     case ConfigResult::kRead:
@@ -43,7 +62,8 @@ RunOutcome LoadConfig(const char* config_path, Config& config) {
 }
 
 // The steps after the configuration is read.
-RunOutcome MakeBulletin(const Config& config, Console& console, ByteSink* bells) {
+RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identity,
+                        Console& console, ByteSink* bells, Step& step) {
   ShowBanner(console, config.BBSname);
   // The screen shows the bulletin's name in upper case; on a system that tells the cases apart
   // the file keeps the name as written, so that its directory is found.
@@ -52,6 +72,7 @@ RunOutcome MakeBulletin(const Config& config, Console& console, ByteSink* bells)
   ShowDisplayFile(console, shown_name.c_str());
   const std::string& outpt = config.DisplayBBS;
 
+  Enter(step, {kExitLogFailed, "cannot read callers log", config.logname});
   if (const auto size = FindOrdinaryFile(config.logname); !size) {
     ShowMissingLog(console);
   } else if (*size > kLogSizeLimit) {
@@ -77,8 +98,12 @@ RunOutcome MakeBulletin(const Config& config, Console& console, ByteSink* bells)
   MarkBulletinRunning(console);
   // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
   if (list.Organize() && bells != nullptr) bells->Write("\a\a", 2);
+  Enter(step, {kExitBulletinFailed, "cannot write bulletin", outpt});
   ReplacementFile out;
-  if (!out.Open(outpt, &reason)) {
+  if (!out.Open(outpt,
+                {{log_file.identity(), "the callers log"},
+                 {config_identity, "the configuration file"}},
+                &reason)) {
     return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, reason);
   }
   TextWriter bulletin(out);
@@ -96,20 +121,37 @@ RunOutcome MakeBulletin(const Config& config, Console& console, ByteSink* bells)
 
 }  // namespace
 
+int StatusIfStoppedNow() { return status_if_stopped; }
+
 RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells) {
+  // Outside the try: the step's path may point into the configuration.
   Config config;
-  if (RunOutcome loaded = LoadConfig(config_path, config); loaded.status != kExitSuccess) {
-    return loaded;
+  FileIdentity config_identity;
+  Step step{};
+  Enter(step, {kExitConfigFailed, "cannot read configuration file", config_path});
+  try {
+    if (RunOutcome loaded = LoadConfig(config_path, config, config_identity);
+        loaded.status != kExitSuccess) {
+      return loaded;
+    }
+    RunOutcome outcome = MakeBulletin(config, config_identity, console, bells, step);
+    const bool path_failed =
+        outcome.status == kExitLogFailed || outcome.status == kExitBulletinFailed;
+    if (path_failed && config.name_ran_into_paths) {
+      outcome.error += " (line 1 of '" + std::string(config_path) +
+                       "' is longer than 30 characters; its rest was read as the callers log's "
+                       "path)";
+    }
+    return outcome;
+  } catch (const std::bad_alloc&) {
+    // Everything the run held is given back by now, so the line most likely fits; where it
+    // does not, the status alone tells.
+    try {
+      return Failed(step.status, step.what, step.path, "out of memory");
+    } catch (const std::bad_alloc&) {
+      return {step.status, {}};
+    }
   }
-  RunOutcome outcome = MakeBulletin(config, console, bells);
-  const bool path_failed =
-      outcome.status == kExitLogFailed || outcome.status == kExitBulletinFailed;
-  if (path_failed && config.name_ran_into_paths) {
-    outcome.error += " (line 1 of '" + std::string(config_path) +
-                     "' is longer than 30 characters; its rest was read as the callers log's "
-                     "path)";
-  }
-  return outcome;
 }
 
 }  // namespace skerrow

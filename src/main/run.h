@@ -20,4 +20,8 @@ struct RunOutcome {
 /// them.
 RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells);
 
+/// The status a run that cannot go on at this point ends with: that of the step it stands in
+/// (2 until the configuration is read, then 3 up to the bulletin, then 4).
+int StatusIfStoppedNow();
+
 }  // namespace skerrow

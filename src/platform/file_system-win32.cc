@@ -53,6 +53,23 @@ std::wstring FinalPath(const std::wstring& path) {
   return final;
 }
 
+FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+}
+
+// The identity of the file at `path`, when there is one.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return IdentityFrom(information);
+}
+
 // Copies the bytes of `from` over the contents of `to`, for a target that another program holds
 // open so that it cannot be replaced. Every write is checked.
 bool RewriteInPlace(const std::wstring& from, const std::wstring& to, DWORD* error) {
@@ -114,6 +131,8 @@ bool InputFile::Open(const std::string& path, std::string* error) {
     return false;
   }
   handle_ = Stored(file);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(file, &information)) identity_ = IdentityFrom(information);
   return true;
 }
 
@@ -143,8 +162,18 @@ void ReplacementFile::Discard() {
 }
 
 // On this system target_ and temporary_ hold UTF-8 file names.
-bool ReplacementFile::Open(const std::string& path, std::string* error) {
+bool ReplacementFile::Open(const std::string& path,
+                           std::initializer_list<ProtectedFile> protected_files,
+                           std::string* error) {
   const std::wstring target = FinalPath(WideFileName(path));
+  if (const std::optional<FileIdentity> identity = IdentityOf(target)) {
+    for (const ProtectedFile& file : protected_files) {
+      if (file.identity == *identity) {
+        *error = "it is " + std::string(file.what);
+        return false;
+      }
+    }
+  }
   target_ = Utf8(target);
   const std::wstring directory = DirectoryOf(target);
   std::random_device random;
@@ -162,7 +191,7 @@ bool ReplacementFile::Open(const std::string& path, std::string* error) {
     }
     handle_ = Stored(file);
     temporary_ = Utf8(name);
-    RememberPendingFile(temporary_.c_str());
+    RememberPendingFile(-1, temporary_.c_str());
     return true;
   }
   *error = SystemReason(ERROR_FILE_EXISTS);
@@ -218,6 +247,8 @@ bool ReplacementFile::Commit(std::string* error) {
   DeleteFileW(temporary.c_str());  // left only after a rewrite in place
   temporary_.clear();
   ForgetPendingFile();
+  // The new bulletin is in place: from here on the run finishes whatever comes.
+  IgnoreInterrupts();
   return true;
 }
 

@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_stream.h"
 
@@ -16,6 +18,19 @@ std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path);
 
 /// The longest path, in bytes, that the platform accepts.
 std::size_t MaxPathLength();
+
+/// What tells files apart whatever their paths: the same identity is the same file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// A file of the run that the bulletin must never replace, and what it is, as "the callers log".
+struct ProtectedFile {
+  FileIdentity identity;
+  std::string_view what;
+};
 
 /// A file open for reading as raw bytes, with other programs free to read and write it meanwhile.
 class InputFile final : public ByteSource {
@@ -30,18 +45,25 @@ class InputFile final : public ByteSource {
   bool Open(const std::string& path, std::string* error);
   long Read(char* buffer, std::size_t capacity) override;
   std::string Error() const override;
+  /// The open file's identity.
+  FileIdentity identity() const { return identity_; }
 
  private:
   std::intptr_t handle_ = -1;
   int error_ = 0;
+  FileIdentity identity_;
 };
 
 /// Writes a new version of a file and puts it in place of the old one in one step.
-/// The bytes go into a new temporary file beside the target; Commit() flushes them to disk and
-/// renames the temporary file over the target. Until then, and whenever anything fails or the
-/// run is interrupted, the target stays exactly as it was and the temporary file is removed.
-/// When the path is a symbolic link, the file it points to is replaced and the link stays.
-/// An existing file keeps its permission bits; a new one gets 0666 less the umask.
+/// The bytes go into a new temporary file beside the target (unnamed where the system allows,
+/// so that nothing is left even when the process is killed); Commit() flushes them to disk and
+/// renames the file over the target. Until then, and whenever anything fails or the run is
+/// interrupted, the target stays exactly as it was and no temporary file is left. Only a
+/// regular file is replaced. When the path is a symbolic link, the file it points to is
+/// replaced and the link stays; a link in a world-writable sticky directory is followed only
+/// when it belongs to the running user or to the directory's owner, whatever the system's
+/// setting. An existing file keeps its owner where the system allows, its permission bits and
+/// the extended attributes the running user may set; a new one gets 0666 less the umask.
 class ReplacementFile final : public ByteSink {
  public:
   ReplacementFile() = default;
@@ -50,8 +72,10 @@ class ReplacementFile final : public ByteSink {
   /// Removes the temporary file unless Commit() succeeded.
   ~ReplacementFile() override;
 
-  /// Creates the temporary file for replacing `path`; false with the reason in `error`.
-  bool Open(const std::string& path, std::string* error);
+  /// Creates the temporary file for replacing `path`; false with the reason in `error`, also
+  /// when `path` leads to one of `protected_files` ("is the callers log").
+  bool Open(const std::string& path, std::initializer_list<ProtectedFile> protected_files,
+            std::string* error);
   bool Write(const char* bytes, std::size_t size) override;
   std::string Error() const override;
   /// Puts the written bytes in place of the target; false with the reason in `error`.
@@ -60,8 +84,11 @@ class ReplacementFile final : public ByteSink {
  private:
   void Discard();
 
+  // On POSIX the target is `target_` in the directory open as `directory_`, and temporary_ is
+  // empty while the file is unnamed; on Windows both are whole paths.
   std::string target_;
   std::string temporary_;
+  std::intptr_t directory_ = -1;
   std::intptr_t handle_ = -1;
   int error_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,10 +10,14 @@
 namespace skerrow {
 namespace {
 
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process, but for SIGPIPE (see below) and those
+// that cannot be caught.
+constexpr int kInterrupts[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // The handler may only touch these: plain buffers and flags, no allocation.
-char pending_file[PATH_MAX + 64];
+char pending_name[NAME_MAX + 1];
+volatile sig_atomic_t pending_directory = -1;
 volatile sig_atomic_t has_pending_file = 0;
 char restore_bytes[256];
 volatile sig_atomic_t restore_size = 0;
@@ -22,13 +27,10 @@ int guard_depth = 0;
 sigset_t mask_before_guard;
 
 void OnInterrupt(int signal_number) {
-  if (has_pending_file) unlink(pending_file);
-  if (restore_size > 0) {
-    ssize_t ignored = write(restore_fd, restore_bytes, static_cast<size_t>(restore_size));
-    (void)ignored;
-  }
-  // The handler was installed with SA_RESETHAND: raising again ends the process by this
-  // signal once the handler returns and the signal is unblocked.
+  CleanUpForAbruptEnd();
+  // Raised again with the default action, the signal ends the process once the handler
+  // returns and the signal is unblocked.
+  signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
 
@@ -41,6 +43,14 @@ sigset_t InterruptSet() {
 
 }  // namespace
 
+void CleanUpForAbruptEnd() {
+  if (has_pending_file) unlinkat(pending_directory, pending_name, 0);
+  if (restore_size > 0) {
+    ssize_t ignored = write(restore_fd, restore_bytes, static_cast<size_t>(restore_size));
+    (void)ignored;
+  }
+}
+
 void InstallInterruptHandlers() {
   signal(SIGPIPE, SIG_IGN);
   for (const int s : kInterrupts) {
@@ -50,27 +60,32 @@ void InstallInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     action.sa_mask = InterruptSet();
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(s, &action, nullptr);
   }
 }
 
-void RememberPendingFile(const char* path) {
+void RememberPendingFile(std::intptr_t directory, const char* name) {
   InterruptGuard guard;
-  const std::size_t n = std::strlen(path);
-  if (n >= sizeof pending_file) return;
-  std::memcpy(pending_file, path, n + 1);
+  const std::size_t n = std::strlen(name);
+  if (n >= sizeof pending_name) return;
+  std::memcpy(pending_name, name, n + 1);
+  pending_directory = static_cast<sig_atomic_t>(directory);
   has_pending_file = 1;
 }
 
 void ForgetPendingFile() { has_pending_file = 0; }
 
-void SetInterruptRestore(int fd, std::string_view bytes) {
+void SetInterruptRestore(std::intptr_t handle, std::string_view bytes) {
   InterruptGuard guard;
   const std::size_t n = bytes.size() < sizeof restore_bytes ? bytes.size() : 0;
   if (n != 0) std::memcpy(restore_bytes, bytes.data(), n);
-  restore_fd = fd;
+  restore_fd = static_cast<sig_atomic_t>(handle);
   restore_size = static_cast<sig_atomic_t>(n);
+}
+
+void IgnoreInterrupts() {
+  // Setting a signal to be ignored also drops it where it is pending already.
+  for (const int s : kInterrupts) signal(s, SIG_IGN);
 }
 
 InterruptGuard::InterruptGuard() {

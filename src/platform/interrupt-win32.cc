@@ -19,6 +19,7 @@ std::recursive_mutex& Lock() {
 std::wstring pending_file;
 HANDLE restore_handle = INVALID_HANDLE_VALUE;
 std::string restore_bytes;
+bool ignoring = false;
 
 constexpr UINT kInterruptedStatus = 130;
 
@@ -28,21 +29,30 @@ BOOL WINAPI OnControl(DWORD event) {
     return FALSE;
   }
   Lock().lock();
+  if (ignoring) {
+    // The bulletin is in place: the run finishes on its own.
+    Lock().unlock();
+    return TRUE;
+  }
+  CleanUpForAbruptEnd();
+  ExitProcess(kInterruptedStatus);
+}
+
+}  // namespace
+
+void CleanUpForAbruptEnd() {
   if (!pending_file.empty()) DeleteFileW(pending_file.c_str());
   if (!restore_bytes.empty()) {
     DWORD written = 0;
     WriteFile(restore_handle, restore_bytes.data(), static_cast<DWORD>(restore_bytes.size()),
               &written, nullptr);
   }
-  ExitProcess(kInterruptedStatus);
 }
-
-}  // namespace
 
 void InstallInterruptHandlers() { SetConsoleCtrlHandler(OnControl, TRUE); }
 
 // The platform's file names are UTF-8 here.
-void RememberPendingFile(const char* path) {
+void RememberPendingFile(std::intptr_t, const char* path) {
   InterruptGuard guard;
   pending_file = FromUtf8(path);
 }
@@ -52,10 +62,15 @@ void ForgetPendingFile() {
   pending_file.clear();
 }
 
-void SetInterruptRestore(int fd, std::string_view bytes) {
+void SetInterruptRestore(std::intptr_t handle, std::string_view bytes) {
   InterruptGuard guard;
-  restore_handle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
+  restore_handle = reinterpret_cast<HANDLE>(handle);
   restore_bytes = bytes;
+}
+
+void IgnoreInterrupts() {
+  InterruptGuard guard;
+  ignoring = true;
 }
 
 InterruptGuard::InterruptGuard() { Lock().lock(); }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/interrupt.h"
 #include "platform/posix_io.h"
@@ -12,16 +13,25 @@
 namespace skerrow {
 namespace {
 
+// CAN: a terminal drops the escape sequence it is in the middle of, so bytes written after an
+// interrupt that cut a sequence in two are read as they are meant.
+constexpr char kCancelSequence = '\x18';
+
 class TtyTerminal final : public Terminal {
  public:
-  explicit TtyTerminal(int fd) : fd_(fd) {}
+  // `fd` is written as usual; `restore_fd`, the same terminal opened apart without waiting, is
+  // where an interrupt writes, so that a terminal whose output is stopped (Ctrl-S) cannot hold
+  // the end of the run up.
+  TtyTerminal(int fd, int restore_fd) : fd_(fd), restore_fd_(restore_fd) {}
   ~TtyTerminal() override {
     SetInterruptRestore(-1, {});
     close(fd_);
+    if (restore_fd_ >= 0) close(restore_fd_);
   }
 
+  // Not held against interrupts: a write to a stopped terminal may wait for as long as it
+  // stays stopped.
   bool Write(const char* bytes, std::size_t size) override {
-    InterruptGuard whole;
     return WriteAll(fd_, bytes, size, &error_);
   }
   std::string Error() const override { return std::strerror(error_); }
@@ -30,10 +40,17 @@ class TtyTerminal final : public Terminal {
     if (ioctl(fd_, TIOCGWINSZ, &size) != 0) return {};
     return {size.ws_col, size.ws_row};
   }
-  void SetRestore(std::string_view bytes) override { SetInterruptRestore(fd_, bytes); }
+  void SetRestore(std::string_view bytes) override {
+    if (bytes.empty() || restore_fd_ < 0) {
+      SetInterruptRestore(-1, {});
+      return;
+    }
+    SetInterruptRestore(restore_fd_, kCancelSequence + std::string(bytes));
+  }
 
  private:
   int fd_;
+  int restore_fd_;
   int error_ = 0;
 };
 
@@ -51,7 +68,8 @@ std::unique_ptr<Terminal> OpenTerminal() {
     close(fd);
     return nullptr;
   }
-  return std::make_unique<TtyTerminal>(fd);
+  const int restore_fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return std::make_unique<TtyTerminal>(fd, restore_fd);
 }
 
 }  // namespace skerrow

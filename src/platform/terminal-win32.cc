@@ -46,7 +46,7 @@ class ConsoleTerminal final : public Terminal {
   std::string Error() const override { return SystemReason(error_); }
   TerminalSize Size() const override { return WindowSize(console_); }
   void SetRestore(std::string_view bytes) override {
-    SetInterruptRestore(static_cast<int>(reinterpret_cast<std::intptr_t>(console_)), bytes);
+    SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_), bytes);
   }
 
  private:

@@ -1,15 +1,29 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <new>
 
 namespace skerrow {
+namespace {
+
+// Where a reader without memory for its buffer points: blank bytes, never filled.
+alignas(4096) const char kNoBytes[4096 + 1 + TextReader::kSlack] = {};
+
+}  // namespace
 
 TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     : source_(source),
-      buffer_(new (
-          std::align_val_t{kPage}) char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
-      bytes_(buffer_.get() + kPage),
-      capacity_(std::max<std::size_t>(buffer_size, 1)) {}
+      buffer_(new (std::align_val_t{kPage}, std::nothrow)
+                  char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
+      bytes_(buffer_ ? buffer_.get() + kPage : const_cast<char*>(kNoBytes) + kPage),
+      capacity_(std::max<std::size_t>(buffer_size, 1)) {
+  if (!buffer_) {
+    // A stream that ends at once, as a failed read ends it.
+    ended_ = true;
+    failed_ = true;
+    error_ = "out of memory";
+  }
+}
 
 bool TextReader::Fill() {
   if (ended_) return false;

@@ -1,6 +1,7 @@
 #include "e2e/skerrow_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace skerrow::testing {
 
@@ -74,15 +76,24 @@ int ScratchFile() {
 }  // namespace
 
 SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(ScratchFile()) {
-  std::vector<std::string> words = {SKERROW_BINARY};
+  std::vector<std::string> words = start.wrapper;
+  words.push_back(SKERROW_BINARY);
   words.insert(words.end(), start.arguments.begin(), start.arguments.end());
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
     if (!start.directory.empty() && chdir(start.directory.c_str()) != 0) _exit(126);
-    const rlimit limit{start.file_size_limit, start.file_size_limit};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, SIG_IGN);
+    const rlimit file_size{start.file_size_limit, start.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &file_size);
+    if (start.file_size_limit != RLIM_INFINITY) signal(SIGXFSZ, SIG_IGN);
+    const rlimit address_space{start.address_space_limit, start.address_space_limit};
+    setrlimit(RLIMIT_AS, &address_space);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (start.user != static_cast<uid_t>(-1) &&
+        (setgroups(0, nullptr) != 0 || setgid(start.user) != 0 || setuid(start.user) != 0)) {
+      _exit(125);
+    }
     const int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, 0);
     dup2(out_, 1);
@@ -90,16 +101,43 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
 }
 
 void SkerrowProcess::Send(int signal_number) const { kill(pid_, signal_number); }
 
+bool SkerrowProcess::WaitUntilBlockedIn(long number) const {
+  // /proc/PID/syscall starts with the number of the call the process waits in.
+  const std::string path = "/proc/" + std::to_string(pid_) + "/syscall";
+  const std::string prefix = std::to_string(number) + " ";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ReadBytes(path).starts_with(prefix)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+bool SkerrowProcess::WaitFor(std::chrono::milliseconds deadline, Finished* finished) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int wait_status = 0;
+  while (waitpid(pid_, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  *finished = Collect(wait_status);
+  return true;
+}
+
 Finished SkerrowProcess::Wait() {
   int wait_status = 0;
   waitpid(pid_, &wait_status, 0);
+  return Collect(wait_status);
+}
+
+Finished SkerrowProcess::Collect(int wait_status) {
   Finished finished;
   if (WIFEXITED(wait_status)) finished.status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) finished.signal = WTERMSIG(wait_status);

@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ struct Finished {
 struct Start {
   std::vector<std::string> arguments;  ///< after the program's name
   std::filesystem::path directory;     ///< the run's current directory
-  rlim_t file_size_limit = RLIM_INFINITY;
+  rlim_t file_size_limit = RLIM_INFINITY;  ///< below it, a longer write fails (SIGXFSZ ignored)
+  rlim_t address_space_limit = RLIM_INFINITY;
+  uid_t user = static_cast<uid_t>(-1);  ///< run as this user and group (needs root), or as is
+  std::vector<std::string> wrapper = {};  ///< a command to run the program under (strace ...)
 };
 
 /// A run of skerrow without a terminal, in a session of its own as under cron.
@@ -56,10 +60,18 @@ class SkerrowProcess {
 
   /// Sends `signal` to the run.
   void Send(int signal) const;
+  /// Waits, for ten seconds at most, until the run is blocked in the system call `number`;
+  /// false when it did not get there.
+  bool WaitUntilBlockedIn(long number) const;
   /// Waits for the run to end.
   Finished Wait();
+  /// Waits for `deadline` at most; false when the run is still going.
+  bool WaitFor(std::chrono::milliseconds deadline, Finished* finished);
+  int pid() const { return pid_; }
 
  private:
+  Finished Collect(int wait_status);
+
   int pid_ = -1;
   int out_ = -1;
   int err_ = -1;

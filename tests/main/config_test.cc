@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,11 +96,39 @@ TEST(ReadConfig, RefusesFilesThatEndEarlyOrHoldOverlongPaths) {
       {"Ctrl-Z before the bulletin path", "My BBS\nlog\n\x1aout\n", ConfigResult::kEndedEarly},
       {"log path too long", "N\n" + std::string(11, 'p') + "\nout\n", ConfigResult::kPathTooLong},
       {"bulletin path too long", "N\nlog\n" + std::string(11, 'p'), ConfigResult::kPathTooLong},
+      {"a path of NULs too long", "N\n" + std::string(11, '\0') + "\nout\n",
+       ConfigResult::kPathTooLong},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadFrom(c.file, 10).result, c.expected) << c.what;
   }
   EXPECT_EQ(ReadFrom("N\n" + std::string(10, 'p') + " out", 10).result, ConfigResult::kRead);
+}
+
+// A file that never ends, as /dev/zero: the same byte for ever.
+class EndlessSource final : public ByteSource {
+ public:
+  explicit EndlessSource(char byte) : byte_(byte) {}
+  long Read(char* buffer, std::size_t capacity) override {
+    bytes_read += capacity;
+    std::memset(buffer, byte_, capacity);
+    return static_cast<long>(capacity);
+  }
+  std::string Error() const override { return {}; }
+  std::size_t bytes_read = 0;
+
+ private:
+  char byte_;
+};
+
+TEST(ReadConfig, WordThatNeverEndsStopsPastTheLongestPath) {
+  for (const char byte : {'\0', 'z'}) {
+    EndlessSource source(byte);
+    TextReader cfg(source, 4096);
+    Config config;
+    EXPECT_EQ(ReadConfig(cfg, 4095, config), ConfigResult::kPathTooLong) << int{byte};
+    EXPECT_LE(source.bytes_read, 3u * 4096) << "read no further than it must";
+  }
 }
 
 TEST(UpperCase, ChangesOnlyTheLettersAToZ) {

@@ -62,8 +62,8 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
 }
 
 // The steps after the configuration is read.
-RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identity,
-                        Console& console, ByteSink* bells, Step& step) {
+RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identity, Console& console,
+                        ByteSink* bells, Step& step) {
   ShowBanner(console, config.BBSname);
   // The screen shows the bulletin's name in upper case; on a system that tells the cases apart
   // the file keeps the name as written, so that its directory is found.
@@ -100,10 +100,10 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   if (list.Organize() && bells != nullptr) bells->Write("\a\a", 2);
   Enter(step, {kExitBulletinFailed, "cannot write bulletin", outpt});
   ReplacementFile out;
-  if (!out.Open(outpt,
-                {{log_file.identity(), "the callers log"},
-                 {config_identity, "the configuration file"}},
-                &reason)) {
+  if (!out.Open(
+          outpt,
+          {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
+          &reason)) {
     return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, reason);
   }
   TextWriter bulletin(out);

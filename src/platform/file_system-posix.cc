@@ -134,8 +134,9 @@ bool ResolveTarget(const std::string& path, Target* target, std::string* error) 
     }
     link.resize(static_cast<std::size_t>(n));
     const int from = link.starts_with('/') ? AT_FDCWD : target->directory.fd();
-    target->shown_directory =
-        link.starts_with('/') ? DirectoryOf(link) : target->shown_directory + "/" + DirectoryOf(link);
+    target->shown_directory = link.starts_with('/')
+                                  ? DirectoryOf(link)
+                                  : target->shown_directory + "/" + DirectoryOf(link);
     Directory previous = std::move(target->directory);
     if (!EnterDirectory(from, link, target, error)) return false;
   }
@@ -269,7 +270,8 @@ bool InputFile::Open(const std::string& path, std::string* error) {
     return false;
   }
   handle_ = fd;
-  identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  identity_ = {static_cast<std::uint64_t>(status.st_dev),
+               static_cast<std::uint64_t>(status.st_ino)};
   return true;
 }
 

@@ -13,8 +13,8 @@ alignas(4096) const char kNoBytes[4096 + 1 + TextReader::kSlack] = {};
 
 TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     : source_(source),
-      buffer_(new (std::align_val_t{kPage}, std::nothrow)
-                  char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
+      buffer_(new (std::align_val_t{kPage},
+                   std::nothrow) char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
       bytes_(buffer_ ? buffer_.get() + kPage : const_cast<char*>(kNoBytes) + kPage),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {
   if (!buffer_) {

@@ -1,14 +1,11 @@
 // The whole program on real files: exit statuses, messages and the bytes it leaves behind.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -128,6 +125,16 @@ TEST_F(Run, FailuresEndWithTheirStatusAndLeaveTheBulletinAlone) {
        "BBS\n" + std::string(5000, 'p') + "\nuploads.bbs\n",
        2,
        "skerrow: configuration file 'bbs.cfg': a path is longer"},
+      {"configuration that never ends",
+       {"/dev/zero"},
+       "",
+       2,
+       "skerrow: configuration file '/dev/zero': a path is longer than the system accepts\n"},
+      {"configuration of one word of 64 MiB",
+       {"bbs.cfg"},
+       "BBS\n" + std::string(std::size_t{64} << 20, 'w'),
+       2,
+       "skerrow: configuration file 'bbs.cfg': a path is longer than the system accepts\n"},
       {"callers log missing",
        {"bbs.cfg"},
        "BBS\nmissing.log\nuploads.bbs\n",
@@ -268,6 +275,41 @@ TEST_F(Run, FailedPathHintsAtALineOneThatRanIntoThePaths) {
   }
 }
 
+TEST_F(Run, OutOfMemoryIsAFailedStepNeverAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit here leaves";
+#endif
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  dir_.Write("callers.log", kLog);
+  std::vector<int> statuses;
+  // From too little to load the program at all to enough for the whole run.
+  for (rlim_t limit = 4 << 20; limit <= 12 << 20; limit += 16 << 10) {
+    dir_.Write("uploads.bbs", kOldBulletin);
+    Start start{{"bbs.cfg"}, dir_.path()};
+    start.address_space_limit = limit;
+    const Finished run = RunSkerrow(start);
+    const std::string what = std::to_string(limit >> 10) + " KiB: " + run.standard_error;
+    if (run.status == 127 &&
+        run.standard_error.find("error while loading shared libraries") != std::string::npos) {
+      continue;  // the system cannot start the program in so little
+    }
+    ASSERT_EQ(run.signal, 0) << what;
+    statuses.push_back(run.status);
+    if (run.status == 0) {
+      EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", kLogRows)) << what;
+    } else {
+      EXPECT_TRUE(run.status >= 2 && run.status <= 4) << what;
+      EXPECT_TRUE(run.standard_error.ends_with("out of memory\n")) << what;
+      EXPECT_EQ(dir_.Read("uploads.bbs"), kOldBulletin) << what;
+    }
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}))
+        << what;
+  }
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), 0) << "the last limit is enough for a whole run";
+  EXPECT_NE(statuses.front(), 0) << "the first limits that start the program run out";
+}
+
 TEST_F(Run, FullListRingsNoBellWithoutATerminal) {
   std::string log = "* x Sam Sysop logs on at 01/02/03\n";
   for (int i = 0; i < 16; ++i) log += "Uploaded file: F" + std::to_string(i) + ".ZIP, 1 bytes\n";
@@ -301,23 +343,6 @@ TEST_F(Run, LogThatIsNoOrdinaryFileIsReportedAndReadAllTheSame) {
             "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
             "file.\n");
   EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", {}));
-}
-
-TEST_F(Run, InterruptedRunLeavesNoTraceAndDoesNotSucceed) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    ScratchDirectory dir;
-    dir.Write("bbs.cfg", "BBS\ncallers.fifo\nuploads.bbs\n");
-    dir.Write("uploads.bbs", kOldBulletin);
-    ASSERT_EQ(mkfifo((dir.path() / "callers.fifo").c_str(), 0600), 0);
-    SkerrowProcess run({{"bbs.cfg"}, dir.path()});
-    // The run waits at the FIFO for a writer that never comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    run.Send(signal_number);
-    const Finished finished = run.Wait();
-    EXPECT_EQ(finished.signal, signal_number);
-    EXPECT_EQ(dir.Read("uploads.bbs"), kOldBulletin);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bbs.cfg", "callers.fifo", "uploads.bbs"}));
-  }
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
     setrlimit(RLIMIT_AS, &address_space);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    if (!start.terminal.empty()) {
+      // The first terminal a session leader opens becomes its controlling terminal.
+      if (open(start.terminal.c_str(), O_RDWR) < 0) _exit(124);
+      setenv("TERM", "xterm", 1);
+    }
     if (start.user != static_cast<uid_t>(-1) &&
         (setgroups(0, nullptr) != 0 || setgid(start.user) != 0 || setuid(start.user) != 0)) {
       _exit(125);
@@ -108,9 +113,9 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
 
 void SkerrowProcess::Send(int signal_number) const { kill(pid_, signal_number); }
 
-bool SkerrowProcess::WaitUntilBlockedIn(long number) const {
+bool SkerrowProcess::WaitUntilBlockedIn(long number, int pid) const {
   // /proc/PID/syscall starts with the number of the call the process waits in.
-  const std::string path = "/proc/" + std::to_string(pid_) + "/syscall";
+  const std::string path = "/proc/" + std::to_string(pid == 0 ? pid_ : pid) + "/syscall";
   const std::string prefix = std::to_string(number) + " ";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {

@@ -43,15 +43,17 @@ struct Finished {
 
 /// How to start a run.
 struct Start {
-  std::vector<std::string> arguments;  ///< after the program's name
-  std::filesystem::path directory;     ///< the run's current directory
+  std::vector<std::string> arguments;      ///< after the program's name
+  std::filesystem::path directory;         ///< the run's current directory
   rlim_t file_size_limit = RLIM_INFINITY;  ///< below it, a longer write fails (SIGXFSZ ignored)
   rlim_t address_space_limit = RLIM_INFINITY;
-  uid_t user = static_cast<uid_t>(-1);  ///< run as this user and group (needs root), or as is
+  uid_t user = static_cast<uid_t>(-1);    ///< run as this user and group (needs root), or as is
   std::vector<std::string> wrapper = {};  ///< a command to run the program under (strace ...)
+  std::filesystem::path terminal = {};    ///< a terminal to run on, with TERM=xterm; else none
 };
 
-/// A run of skerrow without a terminal, in a session of its own as under cron.
+/// A run of skerrow in a session of its own: without a terminal, as under cron, unless the
+/// start names one.
 class SkerrowProcess {
  public:
   explicit SkerrowProcess(const Start& start);
@@ -60,9 +62,9 @@ class SkerrowProcess {
 
   /// Sends `signal` to the run.
   void Send(int signal) const;
-  /// Waits, for ten seconds at most, until the run is blocked in the system call `number`;
-  /// false when it did not get there.
-  bool WaitUntilBlockedIn(long number) const;
+  /// Waits, for ten seconds at most, until the process `pid` (the run's, by default) is
+  /// blocked in the system call `number`; false when it did not get there.
+  bool WaitUntilBlockedIn(long number, int pid = 0) const;
   /// Waits for the run to end.
   Finished Wait();
   /// Waits for `deadline` at most; false when the run is still going.

@@ -118,9 +118,16 @@ class Terminal : public ::testing::Test {
     socket_ = "skerrow-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
               "-" + dir_.path().filename().string();
   }
-  void TearDown() override { Shell(Tmux() + " kill-server 2>/dev/null"); }
+  void TearDown() override {
+    for (; terminal_ >= 0; --terminal_) Shell(Tmux() + " kill-server 2>/dev/null");
+  }
 
-  std::string Tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  // The tmux server of the current terminal.
+  std::string Tmux() const {
+    return "tmux -L " + socket_ + "-" + std::to_string(terminal_) + " -f /dev/null";
+  }
+  // Moves on to a terminal of a server of its own, so that the last one's end cannot race it.
+  void NextTerminal() { ++terminal_; }
 
   // The pane's lines from the first that scrolled off it, so that row 1 is the screen's first
   // row also when the prompt after the run scrolled the terminal.
@@ -156,6 +163,7 @@ class Terminal : public ::testing::Test {
 
   ScratchDirectory dir_;
   std::string socket_;
+  int terminal_ = 0;
 };
 
 const std::string kRule = [] {
@@ -209,7 +217,7 @@ TEST_F(Terminal, SmallerTerminalShowsTheTopLeftOfTheScreen) {
   const ShownScreen full = RunInTerminal("bbs.cfg");
   ASSERT_EQ(full.Text(10, 1, 9), "Warning: ");
   for (const auto& [columns, rows] : {std::pair{40, 10}, {60, 20}}) {
-    TearDown();
+    NextTerminal();
     std::filesystem::remove(dir_.path() / "status");
     const ShownScreen small = RunInTerminal("bbs.cfg", "", columns, rows);
     EXPECT_EQ(dir_.Read("status"), "0\n");

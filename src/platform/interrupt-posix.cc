@@ -28,9 +28,8 @@ sigset_t mask_before_guard;
 
 void OnInterrupt(int signal_number) {
   CleanUpForAbruptEnd();
-  // Raised again with the default action, the signal ends the process once the handler
-  // returns and the signal is unblocked.
-  signal(signal_number, SIG_DFL);
+  // The handler was installed with SA_RESETHAND: raising again ends the process by this
+  // signal once the handler returns and the signal is unblocked.
   raise(signal_number);
 }
 
@@ -60,6 +59,7 @@ void InstallInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     action.sa_mask = InterruptSet();
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(s, &action, nullptr);
   }
 }

@@ -67,6 +67,8 @@ TEST_F(ReplacementFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     const pid_t child = fork();
     if (child == 0) {
+      // As a fresh run starts: an earlier commit in this process ignores interrupts from then on.
+      signal(signal_number, SIG_DFL);
       InstallInterruptHandlers();
       ReplacementFile file;
       std::string error;

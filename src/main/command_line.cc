@@ -2,6 +2,32 @@
 
 namespace skerrow {
 
+namespace {
+
+// Reads "--color" or "--color=WHEN" into `colours`; false when `word` is neither.
+bool ReadColours(std::string_view word, CommandLine& line) {
+  if (word == "--color") {
+    line.colours = Colours::kAlways;
+    return true;
+  }
+  if (!word.starts_with("--color=")) return false;
+  const std::string_view when = word.substr(8);
+  if (when == "auto") {
+    line.colours = Colours::kAuto;
+  } else if (when == "always") {
+    line.colours = Colours::kAlways;
+  } else if (when == "never") {
+    line.colours = Colours::kNever;
+  } else {
+    line.request = Request::kUsageError;
+    line.usage_error =
+        "invalid argument '" + std::string(when) + "' for '--color' (auto, always or never)";
+  }
+  return true;
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
@@ -15,6 +41,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (word == "-q" || word == "--quiet") {
       line.quiet = true;
+    } else if (word == "-p" || word == "--preview") {
+      line.preview = true;
+    } else if (ReadColours(word, line)) {
+      if (line.request == Request::kUsageError) return line;
     } else if (word == "-h" || word == "--help") {
       line.request = Request::kHelp;
       return line;
@@ -22,8 +52,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.request = Request::kVersion;
       return line;
     } else if (word.size() > 1 && word.front() == '-') {
-      line.request = Request::kUnknownOption;
-      line.unknown_option = word;
+      line.request = Request::kUsageError;
+      line.usage_error = "unknown option '" + std::string(word) + "'";
       return line;
     } else {
       line.request = Request::kRun;
@@ -41,15 +71,19 @@ std::string_view UsageText() {
          "CONFIG is a text file: line 1 the BBS name, then the path of the callers log\n"
          "and the path of the bulletin to write.\n"
          "\n"
-         "  -q, --quiet    no warnings on standard error (errors are still reported)\n"
-         "  -h, --help     show this help and exit\n"
-         "      --version  show the version and exit\n"
-         "      --         end of options: the next argument is CONFIG\n"
+         "  -p, --preview       show the bulletin on standard output as callers will see\n"
+         "                      it, and write no file\n"
+         "      --color[=WHEN]  colours in the preview: auto (the default: when standard\n"
+         "                      output is a terminal), always or never\n"
+         "  -q, --quiet         no warnings on standard error (errors are still reported)\n"
+         "  -h, --help          show this help and exit\n"
+         "      --version       show the version and exit\n"
+         "      --              end of options: the next argument is CONFIG\n"
          "\n"
-         "Exit status: 0 bulletin written; 1 no CONFIG given, or an unknown option;\n"
-         "2 configuration file unreadable or incomplete; 3 callers log unreadable;\n"
-         "4 bulletin not written (the old one is left as it was); 5 this help or the\n"
-         "version could not be written.\n";
+         "Exit status: 0 bulletin written (or shown); 1 no CONFIG given, or an unknown\n"
+         "option; 2 configuration file unreadable or incomplete; 3 callers log\n"
+         "unreadable; 4 bulletin not written (the old one is left as it was); 5 this\n"
+         "help, the version or the preview could not be written.\n";
 }
 
 std::string_view VersionText() { return "skerrow " SKERROW_VERSION "\n"; }

@@ -1,6 +1,7 @@
 // What the command line asks for.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace skerrow {
@@ -10,9 +11,12 @@ enum class Request {
   kMissingConfig,  ///< no configuration path: the missing-argument message
   kHelp,           ///< "-h" or "--help"
   kVersion,        ///< "--version"
-  kUnknownOption,  ///< an argument before CONFIG that starts with '-' and is no option
+  kUsageError,     ///< an unknown option, or an option with a value it does not take
   kRun,            ///< make the bulletin from the configuration at `config_path`
 };
+
+/// When a preview is in colour ("--color=WHEN", as in ls and grep).
+enum class Colours { kAuto, kAlways, kNever };
 
 /// The command line, read: options stand before CONFIG, "--" ends them, a lone "-" is a path.
 /// Arguments after CONFIG are ignored.
@@ -20,13 +24,17 @@ struct CommandLine {
   Request request = Request::kMissingConfig;
   /// "-q" or "--quiet": no warnings on standard error.
   bool quiet = false;
+  /// "-p" or "--preview": show the bulletin on standard output instead of writing it.
+  bool preview = false;
+  /// "--color=auto" (colours when standard output is a terminal), "always" or "never".
+  Colours colours = Colours::kAuto;
   /// For kRun, the configuration file's path.
   const char* config_path = nullptr;
-  /// For kUnknownOption, the argument as given.
-  std::string_view unknown_option;
+  /// For kUsageError, what is wrong: "unknown option '--bogus'".
+  std::string usage_error;
 };
 
-/// Reads the arguments in order; the first of --help, --version or an unknown option decides.
+/// Reads the arguments in order; the first of --help, --version or a usage error decides.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The usage text of --help, ending with a line end.

@@ -30,9 +30,8 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
           command_line.request == Request::kHelp ? UsageText() : VersionText();
       return standard_output.Write(text.data(), text.size()) ? kExitSuccess : kExitFailedOutput;
     }
-    case Request::kUnknownOption:
-      WriteMessageLine(standard_error,
-                       "unknown option '" + std::string(command_line.unknown_option) + "'");
+    case Request::kUsageError:
+      WriteMessageLine(standard_error, command_line.usage_error);
       standard_error.Write("Try 'skerrow --help'.\n", 22);
       return kExitNoConfigPath;
     case Request::kMissingConfig:
@@ -41,9 +40,9 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   }
 
   // The screen is drawn on the process's terminal, whatever standard output is; without one
-  // (cron, a BBS event) nothing is drawn, nothing sounds, neither the tones nor the bells, and
-  // the messages go to standard error.
-  const std::unique_ptr<Terminal> terminal = OpenTerminal();
+  // (cron, a BBS event), and for a preview, nothing is drawn, nothing sounds, neither the tones
+  // nor the bells, and the messages go to standard error.
+  const std::unique_ptr<Terminal> terminal = command_line.preview ? nullptr : OpenTerminal();
   HeadlessDisplay headless(standard_error, command_line.quiet);
   std::optional<TerminalDisplay> drawn;
   if (terminal) drawn.emplace(*terminal);
@@ -57,8 +56,15 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
     console.Finish();
     return kExitNoConfigPath;
   }
-  const RunOutcome outcome =
-      RunSkerrow(command_line.config_path, console, terminal ? &standard_output : nullptr);
+  RunOutputs outputs;
+  if (terminal) outputs.bells = &standard_output;
+  if (command_line.preview) {
+    outputs.preview = &standard_output;
+    outputs.preview_colours =
+        command_line.colours == Colours::kAlways ||
+        (command_line.colours == Colours::kAuto && standard_output.IsTerminal());
+  }
+  const RunOutcome outcome = RunSkerrow(command_line.config_path, console, outputs);
   console.Finish();
   if (outcome.status != kExitSuccess) {
     WriteMessageLine(standard_error, outcome.error.empty() ? "out of memory" : outcome.error);

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "console/bulletin_preview.h"
 #include "console/progress_screen.h"
 #include "main/config.h"
 #include "main/exit_status.h"
@@ -61,9 +62,22 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
   return Failed(kExitConfigFailed, "cannot read configuration file", config_path, cfg.error());
 }
 
+// Shows the bulletin that `list` makes on `shown`, as a caller's terminal would.
+RunOutcome ShowPreview(const char* BBSname, const UploadList& list, ByteSink& shown, bool colours) {
+  StringSink bytes;
+  TextWriter bulletin(bytes);
+  WriteBulletin(BBSname, list, bulletin);
+  bulletin.Flush();
+  const std::string preview = PreviewBulletin(bytes.bytes(), colours);
+  if (!shown.Write(preview.data(), preview.size())) {
+    return {kExitFailedOutput, "cannot write the preview: " + shown.Error()};
+  }
+  return {kExitSuccess, {}};
+}
+
 // The steps after the configuration is read.
 RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identity, Console& console,
-                        ByteSink* bells, Step& step) {
+                        const RunOutputs& outputs, Step& step) {
   ShowBanner(console, config.BBSname);
   // The screen shows the bulletin's name in upper case; on a system that tells the cases apart
   // the file keeps the name as written, so that its directory is found.
@@ -97,7 +111,10 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
 
   MarkBulletinRunning(console);
   // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
-  if (list.Organize() && bells != nullptr) bells->Write("\a\a", 2);
+  if (list.Organize() && outputs.bells != nullptr) outputs.bells->Write("\a\a", 2);
+  if (outputs.preview != nullptr) {
+    return ShowPreview(config.BBSname, list, *outputs.preview, outputs.preview_colours);
+  }
   Enter(step, {kExitBulletinFailed, "cannot write bulletin", outpt});
   ReplacementFile out;
   if (!out.Open(
@@ -123,7 +140,7 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
 
 int StatusIfStoppedNow() { return status_if_stopped; }
 
-RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells) {
+RunOutcome RunSkerrow(const char* config_path, Console& console, const RunOutputs& outputs) {
   // Outside the try: the step's path may point into the configuration.
   Config config;
   FileIdentity config_identity;
@@ -134,7 +151,7 @@ RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells
         loaded.status != kExitSuccess) {
       return loaded;
     }
-    RunOutcome outcome = MakeBulletin(config, config_identity, console, bells, step);
+    RunOutcome outcome = MakeBulletin(config, config_identity, console, outputs, step);
     const bool path_failed =
         outcome.status == kExitLogFailed || outcome.status == kExitBulletinFailed;
     if (path_failed && config.name_ran_into_paths) {

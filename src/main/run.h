@@ -14,11 +14,20 @@ struct RunOutcome {
   std::string error;
 };
 
+/// Where a run's output goes besides the screen.
+struct RunOutputs {
+  /// The two bells of a full upload list (standard output), or null where nothing would ring
+  /// them.
+  ByteSink* bells = nullptr;
+  /// For a preview, where the bulletin is shown (standard output) instead of written, with its
+  /// colours or without; null for a run that writes the bulletin.
+  ByteSink* preview = nullptr;
+  bool preview_colours = false;
+};
+
 /// Reads the configuration at `config_path`, shows the banner, scans the callers log, writes
-/// the bulletin and draws the progress screen on `console` as it goes. The two bells of a full
-/// upload list go to `bells` (standard output), unless it is null: where nothing would ring
-/// them.
-RunOutcome RunSkerrow(const char* config_path, Console& console, ByteSink* bells);
+/// the bulletin (or shows its preview) and draws the progress screen on `console` as it goes.
+RunOutcome RunSkerrow(const char* config_path, Console& console, const RunOutputs& outputs);
 
 /// The status a run that cannot go on at this point ends with: that of the step it stands in
 /// (2 until the configuration is read, then 3 up to the bulletin, then 4).

@@ -420,4 +420,8 @@ bool StandardStream::Write(const char* bytes, std::size_t size) {
 
 std::string StandardStream::Error() const { return Reason(error_); }
 
+bool StandardStream::IsTerminal() const {
+  return isatty(which_ == kOutput ? STDOUT_FILENO : STDERR_FILENO) == 1;
+}
+
 }  // namespace skerrow

@@ -262,4 +262,10 @@ bool StandardStream::Write(const char* bytes, std::size_t size) {
 
 std::string StandardStream::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
 
+bool StandardStream::IsTerminal() const {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which_ == kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
+                        &mode) != 0;
+}
+
 }  // namespace skerrow

@@ -99,6 +99,8 @@ class StandardStream final : public ByteSink {
   enum Which { kOutput, kError };
   explicit StandardStream(Which which) : which_(which) {}
   bool Write(const char* bytes, std::size_t size) override;
+  /// True when the stream goes to a terminal (or console).
+  bool IsTerminal() const;
   std::string Error() const override;
 
  private:

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/skerrow_process.h"
 
@@ -42,6 +43,23 @@ TEST(Documentation, ReadmeShowsTheUsageTextAsTheProgramPrintsIt) {
   EXPECT_NE(ReadBytes(kSource / "README.md").find(indented), std::string::npos)
       << "README.md must show, indented by four blanks:\n"
       << indented;
+}
+
+TEST(Documentation, ReadmeShowsThePreviewOfTheExampleAsTheProgramPrintsIt) {
+  ScratchDirectory dir;
+  for (const char* name : {"skerrow.cfg", "callers.log"}) {
+    fs::copy_file(kSource / "examples" / name, dir.path() / name);
+  }
+  const Finished run = RunSkerrow({{"--preview", "--color=never", "skerrow.cfg"}, dir.path()});
+  ASSERT_EQ(run.status, 0);
+  std::string indented;
+  std::istringstream lines(run.standard_output);
+  for (std::string line; std::getline(lines, line);)
+    indented += line.empty() ? "\n" : "    " + line + "\n";
+  EXPECT_NE(ReadBytes(kSource / "README.md").find(indented), std::string::npos)
+      << "README.md must show, indented by four blanks:\n"
+      << indented;
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"callers.log", "skerrow.cfg"}));
 }
 
 TEST(Documentation, EveryExitStatusIsInTheReadmeAndTheManualPage) {

@@ -122,7 +122,9 @@ TEST(Interrupt, TheRenameIsTheCommitPoint) {
     dir.Write("uploads.bbs", kOld);
     Start start{{"bbs.cfg"}, dir.path()};
     // LeakSanitizer, where the build has it, cannot work under a tracer.
-    start.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace",
+    start.wrapper = {"env",
+                     "ASAN_OPTIONS=detect_leaks=0",
+                     "strace",
                      "-o",
                      "/dev/null",
                      "-e",

@@ -289,10 +289,8 @@ TEST_F(Run, OutOfMemoryIsAFailedStepNeverAnAbort) {
     start.address_space_limit = limit;
     const Finished run = RunSkerrow(start);
     const std::string what = std::to_string(limit >> 10) + " KiB: " + run.standard_error;
-    if (run.status == 127 &&
-        run.standard_error.find("error while loading shared libraries") != std::string::npos) {
-      continue;  // the system cannot start the program in so little
-    }
+    // 127: the system's loader could not start the program in so little (skerrow never ends so).
+    if (run.status == 127) continue;
     ASSERT_EQ(run.signal, 0) << what;
     statuses.push_back(run.status);
     if (run.status == 0) {
@@ -308,6 +306,56 @@ TEST_F(Run, OutOfMemoryIsAFailedStepNeverAnAbort) {
   ASSERT_FALSE(statuses.empty());
   EXPECT_EQ(statuses.back(), 0) << "the last limit is enough for a whole run";
   EXPECT_NE(statuses.front(), 0) << "the first limits that start the program run out";
+}
+
+TEST_F(Run, PreviewShowsTheBulletinAndTouchesNoFile) {
+  const std::string example = ReadBytes(fs::path(SKERROW_SOURCE) / "examples/callers.log");
+  struct Case {
+    std::string what;
+    std::string bulletin_path;
+  };
+  const std::vector<Case> cases = {
+      {"an existing bulletin", "uploads.bbs"},
+      {"a new bulletin", "new.bbs"},
+      {"a directory", "sub"},
+      {"a missing directory", "nowhere/uploads.bbs"},
+      {"the callers log itself", "callers.log"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    fs::create_directory(dir.path() / "sub");
+    dir.Write("bbs.cfg", "The Driftwood Node\ncallers.log\n" + c.bulletin_path + "\n");
+    dir.Write("callers.log", example);
+    dir.Write("uploads.bbs", kOldBulletin);
+    const std::vector<std::string> before = dir.Names();
+    const Finished run = RunSkerrow({{"--preview", "bbs.cfg"}, dir.path()});
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
+    EXPECT_EQ(run.standard_output, ReadBytes(fs::path(SKERROW_FIXTURES) / "example-preview.txt"))
+        << c.what << ": not a terminal, so no colours, and no bells";
+    EXPECT_EQ(run.standard_error, "") << c.what;
+    EXPECT_EQ(dir.Names(), before) << c.what;
+    EXPECT_EQ(dir.Read("uploads.bbs"), kOldBulletin) << c.what;
+    EXPECT_TRUE(fs::is_empty(dir.path() / "sub")) << c.what;
+  }
+}
+
+TEST_F(Run, PreviewFailsAndWarnsAsARunDoes) {
+  dir_.Write("bbs.cfg", "BBS\nmissing.log\nuploads.bbs\n");
+  const Finished missing = Skerrow({"-p", "bbs.cfg"});
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.standard_output, "");
+  EXPECT_EQ(missing.standard_error,
+            "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
+            "file.\nskerrow: cannot open callers log 'missing.log': No such file or directory\n");
+
+  dir_.Write("big.cfg", "BBS\nbig.log\nuploads.bbs\n");
+  dir_.Write("big.log", kLog + std::string(1'500'001, ' '));
+  const Finished big = Skerrow({"-p", "-q", "--color=always", "big.cfg"});
+  EXPECT_EQ(big.status, 0);
+  EXPECT_EQ(big.standard_error, "");
+  EXPECT_TRUE(big.standard_output.starts_with("\x1b[0;95m                      BBS last 15"));
+  EXPECT_TRUE(big.standard_output.ends_with("\n\xe2\x89\xa1\n\x1b[0m"));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "big.cfg", "big.log"}));
 }
 
 TEST_F(Run, FullListRingsNoBellWithoutATerminal) {

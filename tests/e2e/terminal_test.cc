@@ -280,6 +280,31 @@ TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
   EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs"));
 }
 
+TEST_F(Terminal, PreviewShowsTheBulletinInItsColours) {
+  for (const char* name : {"skerrow.cfg", "callers.log"}) {
+    fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir_.path() / name);
+  }
+  const std::string command = "cd '" + dir_.path().string() + "' && " + SKERROW_BINARY +
+                              " --preview skerrow.cfg 2>stderr.txt; printf " + kPrompt +
+                              "; exec sleep 60";
+  Shell(Tmux() + " new-session -d -x 80 -y 25 \"" + command + "\"");
+  WaitForText(kPrompt);
+  const ShownScreen s{ParseCapture(CapturePane())};
+  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  EXPECT_EQ(s.Text(1, 23, 57), "The Driftwood Node last 15 Uploads!");
+  EXPECT_EQ(s.At(23, 1).foreground, 95) << "@X0D";
+  EXPECT_EQ(s.Text(2, 1, 3), "-=-");
+  EXPECT_EQ(s.At(1, 2).foreground, 31) << "@X04";
+  EXPECT_EQ(s.Text(4, 1, 45), "    NEWUSER.TXT       U/Led by: Ivo Castellan");
+  EXPECT_EQ(s.At(5, 4).foreground, 93) << "@X0E";
+  EXPECT_EQ(s.At(23, 4).foreground, 91) << "@X0C";
+  EXPECT_EQ(s.At(33, 4).foreground, 97) << "@X0F";
+  EXPECT_EQ(s.Text(20, 1, 1), "\xe2\x89\xa1");
+  EXPECT_EQ(s.Text(21, 1, 6), kPrompt);
+  EXPECT_EQ(s.At(1, 21).foreground, 39) << "the colours reset at the end";
+  EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs")) << "a preview writes no file";
+}
+
 TEST_F(Terminal, DumbTerminalGetsNothingDrawnAndTheMessagesOnStandardError) {
   dir_.Write("bbs.cfg", "Driftwood\n/dev/null\nuploads.bbs\n");
   const ShownScreen s = RunInTerminal("bbs.cfg", "TERM=dumb");

@@ -13,8 +13,10 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
     std::vector<const char*> argv;
     Request request;
     bool quiet = false;
-    std::string config_path = {};     // for kRun
-    std::string unknown_option = {};  // for kUnknownOption
+    std::string config_path = {};  // for kRun
+    std::string usage_error = {};  // for kUsageError
+    bool preview = false;
+    Colours colours = Colours::kAuto;
   };
   const std::vector<Case> cases = {
       {{"skerrow"}, Request::kMissingConfig},
@@ -35,12 +37,45 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
       {{"skerrow", "-q", "--", "--help"}, Request::kRun, true, "--help"},
       {{"skerrow", "-"}, Request::kRun, false, "-"},
       {{"skerrow", ""}, Request::kRun, false, ""},
-      {{"skerrow", "--bogus"}, Request::kUnknownOption, false, "", "--bogus"},
-      {{"skerrow", "-x", "bbs.cfg"}, Request::kUnknownOption, false, "", "-x"},
-      {{"skerrow", "-q", "--bogus"}, Request::kUnknownOption, true, "", "--bogus"},
-      {{"skerrow", "--helpme"}, Request::kUnknownOption, false, "", "--helpme"},
-      {{"skerrow", "-H"}, Request::kUnknownOption, false, "", "-H"},
-      {{"skerrow", "-qh"}, Request::kUnknownOption, false, "", "-qh"},
+      {{"skerrow", "--bogus"}, Request::kUsageError, false, "", "unknown option '--bogus'"},
+      {{"skerrow", "-x", "bbs.cfg"}, Request::kUsageError, false, "", "unknown option '-x'"},
+      {{"skerrow", "-q", "--bogus"}, Request::kUsageError, true, "", "unknown option '--bogus'"},
+      {{"skerrow", "--helpme"}, Request::kUsageError, false, "", "unknown option '--helpme'"},
+      {{"skerrow", "-H"}, Request::kUsageError, false, "", "unknown option '-H'"},
+      {{"skerrow", "-qh"}, Request::kUsageError, false, "", "unknown option '-qh'"},
+      {{"skerrow", "-p", "bbs.cfg"}, Request::kRun, false, "bbs.cfg", "", true},
+      {{"skerrow", "--preview", "-q", "--color=never", "bbs.cfg"},
+       Request::kRun,
+       true,
+       "bbs.cfg",
+       "",
+       true,
+       Colours::kNever},
+      {{"skerrow", "--color=always", "-p", "bbs.cfg"},
+       Request::kRun,
+       false,
+       "bbs.cfg",
+       "",
+       true,
+       Colours::kAlways},
+      {{"skerrow", "--color", "bbs.cfg"},
+       Request::kRun,
+       false,
+       "bbs.cfg",
+       "",
+       false,
+       Colours::kAlways},
+      {{"skerrow", "--color=always", "--color=auto", "bbs.cfg"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "--color=sometimes", "bbs.cfg"},
+       Request::kUsageError,
+       false,
+       "",
+       "invalid argument 'sometimes' for '--color' (auto, always or never)"},
+      {{"skerrow", "--colour", "bbs.cfg"},
+       Request::kUsageError,
+       false,
+       "",
+       "unknown option '--colour'"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -49,7 +84,9 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
     EXPECT_EQ(parsed.request, c.request) << line;
     EXPECT_EQ(parsed.quiet, c.quiet) << line;
     EXPECT_EQ(parsed.config_path ? parsed.config_path : "", c.config_path) << line;
-    EXPECT_EQ(parsed.unknown_option, c.unknown_option) << line;
+    EXPECT_EQ(parsed.usage_error, c.usage_error) << line;
+    EXPECT_EQ(parsed.preview, c.preview) << line;
+    EXPECT_EQ(parsed.colours, c.colours) << line;
   }
 }
 

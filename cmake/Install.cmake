@@ -1,0 +1,58 @@
+# What `cmake --install` puts under its prefix (/usr/local by default) and CPack into the
+# Debian package (under /usr).
+include(GNUInstallDirs)
+find_program(GZIP gzip REQUIRED)
+set(SKERROW_CONTACT "skerrow maintainers <maintainers@users.noreply.c-seed-73d910eb.example>")
+
+# The manual page with its version, and the changelog, gzipped as Debian keeps them.
+add_custom_command(
+  OUTPUT skerrow.1.gz
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/skerrow.1
+          -DOUTPUT=${CMAKE_BINARY_DIR}/skerrow.1.gz -DVERSION=${PROJECT_VERSION}
+          -DGZIP=${GZIP} -P ${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake
+  DEPENDS docs/skerrow.1 cmake/ManualPage.cmake VERBATIM)
+add_custom_command(
+  OUTPUT changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md
+          -DOUTPUT=${CMAKE_BINARY_DIR}/changelog.gz -DMAINTAINER=${SKERROW_CONTACT}
+          -DGZIP=${GZIP} -P ${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  DEPENDS NEWS.md cmake/DebianChangelog.cmake VERBATIM)
+add_custom_target(skerrow_documents ALL DEPENDS skerrow.1.gz changelog.gz)
+
+install(TARGETS skerrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/skerrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/copyright docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES examples/skerrow.cfg examples/callers.log examples/nightly.cfg
+              docs/skerrow-driftwood.path
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# The units name the program where this install puts it, which is known only when it runs.
+set(units ${CMAKE_BINARY_DIR}/units)
+install(CODE "
+  set(SKERROW_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/skerrow\")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/systemd/skerrow@.service
+                 ${units}/skerrow@.service @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/systemd/skerrow@.timer
+                 ${units}/skerrow@.timer COPYONLY)
+")
+install(FILES ${units}/skerrow@.service ${units}/skerrow@.timer DESTINATION lib/systemd/system)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME skerrow)
+set(CPACK_PACKAGE_CONTACT "${SKERROW_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "For the sysop of a bulletin-board system: reads the BBS's callers log once,\n"
+    "keeps the last 15 good uploads (file name, uploader, date) and writes them into\n"
+    "the bulletin file that the BBS shows its callers, byte for byte with the BBS's\n"
+    "colour codes. The old bulletin is replaced in one step, so callers never see\n"
+    "half of one. Runs by hand with a progress screen, or nightly from cron or the\n"
+    "systemd timer skerrow@.timer, quietly.")
+string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

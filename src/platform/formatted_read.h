@@ -59,7 +59,6 @@ inline const unsigned char* PastCarriageReturnsToWhiteSpace(const unsigned char*
 // views its characters in the buffer. False, with nothing read, for any other word (one cut by
 // the buffer's end, or with a CR or Ctrl-Z in it).
 inline bool TakePlainWord(TextReader& in, std::size_t width, std::string_view& word) {
-  if (in.has_put_back()) return false;
   const std::string_view raw = in.Buffered();
   const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
   const auto* const end = first + raw.size();

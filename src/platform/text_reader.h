@@ -30,11 +30,6 @@ class TextReader {
   /// The next character as 0 to 255, or kEnd.
   int Get() {
     for (;;) {
-      if (pending_ != kNone) {
-        const int c = pending_;
-        pending_ = kNone;
-        return c;
-      }
       if (next_ == filled_ && !Fill()) return kEnd;
       const auto c = static_cast<unsigned char>(bytes_[next_++]);
       if (c == kCarriageReturn) continue;
@@ -50,11 +45,6 @@ class TextReader {
   /// when the stream ends first. `stop` sees every character read, in order.
   template <class Stop>
   int GetUntil(Stop stop) {
-    if (pending_ != kNone) {
-      const int c = pending_;
-      pending_ = kNone;
-      if (stop(c)) return c;
-    }
     // Straight through the buffer, with the position in a local: `stop` may store characters
     // anywhere, which would otherwise make the position be reloaded for each one.
     do {
@@ -76,19 +66,18 @@ class TextReader {
     return kEnd;
   }
 
-  /// Puts back `c`, the character just read, so that the next Get() returns it again.
+  /// Puts back `c`, the character the last Get() or GetUntil() returned, so that the next read
+  /// returns it again. That character is still the last byte read from the buffer, so the
+  /// reader just steps back onto it, and the buffer stays whole for the readers that work on
+  /// it directly.
   void PutBack(int c) {
-    if (c != kEnd) pending_ = c;
+    if (c != kEnd) --next_;
   }
-
-  /// True when a character was put back and not read again yet.
-  bool has_put_back() const { return pending_ != kNone; }
 
   // Direct access for scanners that search the buffer themselves. The raw bytes still hold
   // their CRs and a Ctrl-Z; the scanner skips the CRs and ends the stream at a Ctrl-Z.
 
-  /// The raw bytes buffered and not read yet; empty when used up. Only valid while nothing
-  /// has been put back.
+  /// The raw bytes buffered and not read yet; empty when used up.
   std::string_view Buffered() const { return {bytes_ + next_, filled_ - next_}; }
   /// Marks the first `count` bytes of Buffered() as read.
   void Skip(std::size_t count) { next_ += count; }
@@ -108,8 +97,6 @@ class TextReader {
   const std::string& error() const { return error_; }
 
  private:
-  static constexpr int kNone = -2;
-
   ByteSource& source_;
   // The bytes read start a page of their own: on some processors a read into a buffer that
   // starts a few bytes into a page runs several times slower (the copy's loads and stores
@@ -125,7 +112,6 @@ class TextReader {
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   std::uint64_t fills_ = 0;
-  int pending_ = kNone;
   bool ended_ = false;
   bool failed_ = false;
   std::string error_;

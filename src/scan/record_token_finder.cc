@@ -6,9 +6,6 @@
 namespace skerrow {
 
 int RecordTokenFinder::ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
-  // Only white space is ever put back, and it starts no token.
-  if (log.has_put_back()) log.Get();
-
   std::string_view window = log.Buffered();
   // A token starts where the log stands, whatever stands before it.
   WordCount word{window.data(), 0};

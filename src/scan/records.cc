@@ -140,7 +140,6 @@ class PlainWords {
 // ReadCallerRecord for a record that stands whole and plain in the buffer; false, with nothing
 // read, for any other.
 bool ReadCallerRecordInBuffer(TextReader& log, Caller& caller) {
-  if (log.has_put_back()) return false;
   const std::string_view buffered = log.Buffered();
   PlainWords words(buffered);
   std::string_view word;

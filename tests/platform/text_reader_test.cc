@@ -74,6 +74,22 @@ TEST(TextReader, StaysEndedAfterCtrlZAndPutsBackOneCharacter) {
   EXPECT_FALSE(reader.failed());
 }
 
+// A character put back is read again from the buffer itself, so that the readers working on the
+// buffer directly (the word reads, the record search) see it too and can carry on there.
+TEST(TextReader, PutBackStepsBackOntoTheBuffer) {
+  MemorySource source("ab\r\n cd");
+  TextReader reader(source);
+  EXPECT_EQ(reader.Get(), 'a');
+  EXPECT_EQ(reader.Get(), 'b');
+  const int line_end = reader.Get();
+  EXPECT_EQ(line_end, '\n') << "the CR is dropped";
+  reader.PutBack(line_end);
+  EXPECT_EQ(reader.Buffered(), "\n cd");
+  EXPECT_EQ(reader.GetUntil([](int c) { return c == ' '; }), ' ');
+  reader.PutBack(' ');
+  EXPECT_EQ(reader.Buffered(), " cd");
+}
+
 // GetUntil hands its test every character Get() would read, in order, and stops at the first
 // the test accepts; a character put back comes first.
 TEST(TextReader, GetUntilSeesWhatGetWouldRead) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/interrupt.h"
+#include "platform/windows_console.h"
 #include "platform/windows_text.h"
 
 namespace skerrow {
@@ -19,6 +20,8 @@ std::recursive_mutex& Lock() {
 std::wstring pending_file;
 HANDLE restore_handle = INVALID_HANDLE_VALUE;
 std::string restore_bytes;
+HANDLE restore_console = INVALID_HANDLE_VALUE;
+WORD restore_attribute = 7;
 bool ignoring = false;
 
 constexpr UINT kInterruptedStatus = 130;
@@ -42,6 +45,9 @@ BOOL WINAPI OnControl(DWORD event) {
 
 void CleanUpForAbruptEnd() {
   if (!pending_file.empty()) DeleteFileW(pending_file.c_str());
+  if (!restore_bytes.empty() && restore_console != INVALID_HANDLE_VALUE) {
+    SetConsoleTextAttribute(restore_console, restore_attribute);
+  }
   if (!restore_bytes.empty()) {
     DWORD written = 0;
     WriteFile(restore_handle, restore_bytes.data(), static_cast<DWORD>(restore_bytes.size()),
@@ -66,6 +72,12 @@ void SetInterruptRestore(std::intptr_t handle, std::string_view bytes) {
   InterruptGuard guard;
   restore_handle = reinterpret_cast<HANDLE>(handle);
   restore_bytes = bytes;
+}
+
+void SetInterruptConsoleAttribute(HANDLE console, WORD attribute) {
+  InterruptGuard guard;
+  restore_console = console;
+  restore_attribute = attribute;
 }
 
 void IgnoreInterrupts() {

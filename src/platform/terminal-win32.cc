@@ -3,73 +3,34 @@
 #include "console/ansi_playback.h"
 #include "platform/interrupt.h"
 #include "platform/terminal.h"
-#include "platform/windows_text.h"
-
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
+#include "platform/windows_console.h"
 
 namespace skerrow {
 namespace {
 
-// The cells of the console's window: what shows without scrolling.
-TerminalSize WindowSize(HANDLE console) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(console, &info)) return {};
-  return {info.srWindow.Right - info.srWindow.Left + 1,
-          info.srWindow.Bottom - info.srWindow.Top + 1};
-}
-
-// The process's console, switched to UTF-8 output and virtual-terminal sequences for the run
-// and switched back afterwards.
-class ConsoleTerminal final : public Terminal {
- public:
-  ConsoleTerminal(HANDLE console, DWORD mode, UINT code_page)
-      : console_(console), mode_(mode), code_page_(code_page) {}
-  ~ConsoleTerminal() override {
-    SetInterruptRestore(-1, {});
-    SetConsoleMode(console_, mode_);
-    SetConsoleOutputCP(code_page_);
-    CloseHandle(console_);
-  }
-
-  bool Write(const char* bytes, std::size_t size) override {
-    InterruptGuard whole;
-    DWORD written = 0;
-    if (!WriteFile(console_, bytes, static_cast<DWORD>(size), &written, nullptr) ||
-        written != size) {
-      error_ = GetLastError();
-      return false;
-    }
-    return true;
-  }
-  std::string Error() const override { return SystemReason(error_); }
-  TerminalSize Size() const override { return WindowSize(console_); }
-  void SetRestore(std::string_view bytes) override {
-    SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_), bytes);
-  }
-
- private:
-  HANDLE console_;
-  DWORD mode_;
-  UINT code_page_;
-  DWORD error_ = 0;
-};
-
-// A console without virtual-terminal support: the renderer's sequences become console calls.
-// Colours keep the console's own background; the blink bit is left out, as such a console would
-// show it as a bright background instead.
+// The process's console, drawn through the console API: the renderer's sequences become
+// console calls. Every Windows console takes these (the classic one, Windows Terminal, Wine's),
+// while the virtual-terminal sequences are not carried through whole by all of them. Colours
+// keep the console's own background; the blink bit is left out, as a console shows it as a
+// bright background instead, so the running step's marker shows steady.
 class ApiConsoleTerminal final : public Terminal, private ConsoleCalls {
  public:
-  explicit ApiConsoleTerminal(HANDLE console) : console_(console) {
+  ApiConsoleTerminal(HANDLE console, DWORD mode) : console_(console), mode_(mode) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(console_, &info);
     own_attribute_ = info.wAttributes;
     top_ = info.srWindow.Top;
     left_ = info.srWindow.Left;
+    window_ = {info.srWindow.Right - info.srWindow.Left + 1,
+               info.srWindow.Bottom - info.srWindow.Top + 1};
+    // A character in the last column stays there rather than wrapping the cursor (and, on the
+    // last row, scrolling the console); line ends are processed as usual.
+    SetConsoleMode(console_, (mode_ | ENABLE_PROCESSED_OUTPUT) & ~DWORD{ENABLE_WRAP_AT_EOL_OUTPUT});
   }
   ~ApiConsoleTerminal() override {
+    SetInterruptRestore(-1, {});
     SetConsoleTextAttribute(console_, own_attribute_);
+    SetConsoleMode(console_, mode_);
     CloseHandle(console_);
   }
 
@@ -79,10 +40,17 @@ class ApiConsoleTerminal final : public Terminal, private ConsoleCalls {
     return true;
   }
   std::string Error() const override { return {}; }
-  TerminalSize Size() const override { return WindowSize(console_); }
-  // An interrupted run leaves the colours as they were last set: the console takes no bytes
-  // that would set them back.
-  void SetRestore(std::string_view) override {}
+  TerminalSize Size() const override { return window_; }
+  // An interrupt gives the console its own colours back and then writes the line end of the
+  // bytes (the console takes no colour sequences).
+  void SetRestore(std::string_view bytes) override {
+    if (bytes.empty()) {
+      SetInterruptRestore(-1, {});
+      return;
+    }
+    SetInterruptConsoleAttribute(console_, own_attribute_);
+    SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_), "\r\n");
+  }
 
  private:
   void Clear() override {
@@ -125,9 +93,11 @@ class ApiConsoleTerminal final : public Terminal, private ConsoleCalls {
   }
 
   HANDLE console_;
+  DWORD mode_;
   WORD own_attribute_ = 7;
   SHORT top_ = 0;
   SHORT left_ = 0;
+  TerminalSize window_;
 };
 
 }  // namespace
@@ -150,13 +120,7 @@ std::unique_ptr<Terminal> OpenTerminal() {
     CloseHandle(console);
     return nullptr;
   }
-  if (!SetConsoleMode(console,
-                      mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    return std::make_unique<ApiConsoleTerminal>(console);
-  }
-  const UINT code_page = GetConsoleOutputCP();
-  SetConsoleOutputCP(CP_UTF8);
-  return std::make_unique<ConsoleTerminal>(console, mode, code_page);
+  return std::make_unique<ApiConsoleTerminal>(console, mode);
 }
 
 }  // namespace skerrow

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs skerrow.exe under Wine in an 80 x 25 terminal (tmux) and proves the progress screen
+# right: console_check.exe reads the console back and compares every cell with the screen
+# model, and the terminal's visible text is checked as a person would read it.
+#   run_console_tests.sh BUILD_WINDOWS_DIR WINE
+set -uo pipefail
+build=$(realpath "$1")
+wine=$2
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=$here/../e2e/fixtures
+command -v tmux >/dev/null || { echo "skipped: needs tmux"; exit 0; }
+work=$(mktemp -d)
+runs=0
+socket() { echo "skerrow-wine-$$-$runs"; }  # each run's terminal has a tmux server of its own
+trap 'for ((n = 1; n <= runs; n++)); do tmux -L "skerrow-wine-$$-$n" kill-server 2>/dev/null; done
+      rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $name"
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+
+cp "$build/skerrow.exe" "$build/console_check.exe" "$work/"
+cp "$fixtures/uploads-15.log" "$work/callers.log"
+printf 'The Driftwood Node\r\ncallers.log\r\nuploads.bbs\r\n' >"$work/bbs.cfg"
+printf 'The Driftwood Node\r\nmissing.log\r\nuploads.bbs\r\n' >"$work/missing.cfg"
+{ cat "$fixtures/uploads-15.log"; head -c 1500001 /dev/zero | tr '\0' ' '; } >"$work/big.log"
+printf 'The Driftwood Node\r\nbig.log\r\nuploads.bbs\r\n' >"$work/big.cfg"
+
+# Runs console_check.exe on SCENARIO in a fresh terminal; leaves its status and report in
+# $work/status and $work/report, and the terminal's text, once it shows LAST, in $work/screen.
+run() {  # run SCENARIO LAST
+  rm -f "$work/status" "$work/report" "$work/screen"
+  runs=$((runs + 1))
+  tmux -L "$(socket)" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$work' && WINEDEBUG=-all '$wine' console_check.exe skerrow.exe $1 report; echo \$? >status; exec sleep 120"
+  for _ in $(seq 600); do [ -s "$work/status" ] && break; sleep 0.1; done
+  # The terminal shows what Wine's console drew once the pane holds the last line drawn.
+  for _ in $(seq 100); do
+    tmux -L "$(socket)" capture-pane -p >"$work/screen"
+    grep -q "$2" "$work/screen" && break
+    sleep 0.1
+  done
+}
+
+row() { sed -n "${1}p" "$work/screen"; }  # row N of the terminal
+
+run complete "Cleaning Up"
+check "complete run: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
+check "complete run: the title on row 1" grep -q "^Vantrel Software's Skerrow... " <(row 1)
+check "complete run: the BBS and bulletin on row 2" \
+  grep -q "^BBS: The Driftwood Node         Display File: UPLOADS.BBS" <(row 2)
+check "complete run: step 3 on row 7" grep -q "^                 ■ ∙ Cleaning Up" <(row 7)
+
+run missing-log "config file."
+check "missing log: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
+check "missing log: the message on rows 3 and 4" grep -q "^config file\.$" <(row 4)
+
+run size-warning "megabytes"
+check "size warning: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
+check "size warning: row 10" grep -q "^Warning: Your CALLERS.LOG file is over 1.5 megabytes!" <(row 10)
+
+run missing-argument "See the docs"
+check "missing argument: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
+check "missing argument: row 1" grep -q "^≈■ You didn't specify a config file! See the docs!" <(row 1)
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]

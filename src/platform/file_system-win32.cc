@@ -53,6 +53,18 @@ std::wstring FinalPath(const std::wstring& path) {
   return final;
 }
 
+// True when the last name of `path` is one of Windows's device names (NUL, CON, PRN, AUX,
+// COM1 to COM9, LPT1 to LPT9), which name the device in any directory and with any extension.
+bool NamesADevice(const std::wstring& path) {
+  std::wstring name = path.substr(path.find_last_of(L"\\/:") + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.pop_back();
+  for (wchar_t& c : name) c = static_cast<wchar_t>(towupper(c));
+  if (name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX") return true;
+  return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
+         name[3] >= L'1' && name[3] <= L'9';
+}
+
 FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
   return {information.dwVolumeSerialNumber,
           static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
@@ -165,7 +177,17 @@ void ReplacementFile::Discard() {
 bool ReplacementFile::Open(const std::string& path,
                            std::initializer_list<ProtectedFile> protected_files,
                            std::string* error) {
-  const std::wstring target = FinalPath(WideFileName(path));
+  const std::wstring given = WideFileName(path);
+  if (NamesADevice(given)) {
+    *error = "not a regular file";
+    return false;
+  }
+  const std::wstring target = FinalPath(given);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *error = "Is a directory";
+    return false;
+  }
   if (const std::optional<FileIdentity> identity = IdentityOf(target)) {
     for (const ProtectedFile& file : protected_files) {
       if (file.identity == *identity) {

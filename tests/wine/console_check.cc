@@ -1,11 +1,12 @@
 // Runs skerrow.exe on this console, reads the console back cell by cell and compares every
-// glyph, colour and the cursor with the screen model of the same run; writes what differs to
-// REPORT. Run under Wine in a terminal, in a directory that holds the configurations the
-// scenarios name. skerrow's standard output and error go to "skerrow-output.txt", not to the
-// console.
+// glyph, colour and the cursor with the screen model of the same run (its top-left part in a
+// smaller console); writes what differs to REPORT. Run under Wine in a terminal, in a directory
+// that holds the configurations the scenarios name. skerrow's standard output and error go to
+// "skerrow-output.txt", not to the console.
 //   console_check.exe SKERROW_EXE complete|missing-log|size-warning|missing-argument REPORT
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::wstring command = L"\"" + std::wstring(argv[1], argv[1] + std::strlen(argv[1])) + L"\" " +
-                         scenario.arguments;
+  std::wstring command =
+      L"\"" + std::wstring(argv[1], argv[1] + std::strlen(argv[1])) + L"\" " + scenario.arguments;
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   const HANDLE output = CreateFileW(L"skerrow-output.txt", GENERIC_WRITE, FILE_SHARE_READ,
                                     &inherited, CREATE_ALWAYS, 0, nullptr);
@@ -110,10 +111,13 @@ int main(int argc, char** argv) {
 
   CONSOLE_SCREEN_BUFFER_INFO after{};
   GetConsoleScreenBufferInfo(console, &after);
+  // A smaller console shows the top-left part of the screen.
+  const int columns = std::min(after.srWindow.Right - after.srWindow.Left + 1, Screen::kColumns);
+  const int rows = std::min(after.srWindow.Bottom - after.srWindow.Top + 1, Screen::kRows);
   CHAR_INFO cells[Screen::kRows][Screen::kColumns];
   SMALL_RECT region{after.srWindow.Left, after.srWindow.Top,
-                    static_cast<SHORT>(after.srWindow.Left + Screen::kColumns - 1),
-                    static_cast<SHORT>(after.srWindow.Top + Screen::kRows - 1)};
+                    static_cast<SHORT>(after.srWindow.Left + columns - 1),
+                    static_cast<SHORT>(after.srWindow.Top + rows - 1)};
   if (!ReadConsoleOutputW(console, &cells[0][0], {Screen::kColumns, Screen::kRows}, {0, 0},
                           &region)) {
     std::fprintf(report, "cannot read the console back\n");
@@ -121,18 +125,18 @@ int main(int argc, char** argv) {
   }
 
   int wrong = 0;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
       const skerrow::Cell& want = scenario.screen.At(column, row);
       const CHAR_INFO& got = cells[row - 1][column - 1];
       const char32_t glyph = CodePoint(want.glyph);
       const WORD attribute = ConsoleAttribute(want.attribute, before.wAttributes);
       if (got.Char.UnicodeChar != glyph || got.Attributes != attribute) {
         if (++wrong <= 20) {
-          std::fprintf(report, "cell %d,%d: U+%04X attribute %02X, want U+%04X attribute %02X\n", column,
-                      row, static_cast<unsigned>(got.Char.UnicodeChar),
-                      static_cast<unsigned>(got.Attributes), static_cast<unsigned>(glyph),
-                      static_cast<unsigned>(attribute));
+          std::fprintf(report, "cell %d,%d: U+%04X attribute %02X, want U+%04X attribute %02X\n",
+                       column, row, static_cast<unsigned>(got.Char.UnicodeChar),
+                       static_cast<unsigned>(got.Attributes), static_cast<unsigned>(glyph),
+                       static_cast<unsigned>(attribute));
         }
       }
     }
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
   const int column = after.dwCursorPosition.X - after.srWindow.Left + 1;
   const int row = after.dwCursorPosition.Y - after.srWindow.Top + 1;
   if (column != 1 || row != scenario.screen.cursor_row() + 1) {
-    std::fprintf(report, "cursor at %d,%d, want 1,%d\n", column, row, scenario.screen.cursor_row() + 1);
+    std::fprintf(report, "cursor at %d,%d, want 1,%d\n", column, row,
+                 scenario.screen.cursor_row() + 1);
     ++wrong;
   }
   if (wrong == 0) std::fprintf(report, "every cell as the model has it\n");

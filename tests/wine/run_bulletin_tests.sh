@@ -77,6 +77,18 @@ run bbs.cfg
 check "bulletin cannot be written: status 4" test "$status" -eq 4
 check "bulletin cannot be written: no temporary file" test "$(ls -A "$work/case" | sort | tr '\n' ' ')" = "bbs.cfg stderr stdout "
 
+# Windows's device names and the run's own files are never a bulletin.
+for bulletin in NUL nul.txt CON COM1 LPT9.bbs 'sub\\aux.bbs' callers.log bbs.cfg sub; do
+  prepare "$(printf 'Driftwood\r\ncallers.log\r\n%s\r\n' "$bulletin")"
+  mkdir "$work/case/sub"
+  cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+  before=$(cd "$work/case" && ls -AR && cat callers.log bbs.cfg | md5sum)
+  run bbs.cfg
+  check "bulletin $bulletin: status 4" test "$status" -eq 4
+  check "bulletin $bulletin: nothing changed" \
+    test "$(cd "$work/case" && rm stdout stderr && ls -AR && cat callers.log bbs.cfg | md5sum)" = "$before"
+done
+
 # An existing bulletin is replaced whole; the upper-cased path is the same file here.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
 cp "$fixtures/uploads-3.log" "$work/case/callers.log"

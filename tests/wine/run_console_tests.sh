@@ -38,10 +38,10 @@ printf 'The Driftwood Node\r\nbig.log\r\nuploads.bbs\r\n' >"$work/big.cfg"
 
 # Runs console_check.exe on SCENARIO in a fresh terminal; leaves its status and report in
 # $work/status and $work/report, and the terminal's text, once it shows LAST, in $work/screen.
-run() {  # run SCENARIO LAST
+run() {  # run SCENARIO LAST [COLUMNS ROWS]
   rm -f "$work/status" "$work/report" "$work/screen"
   runs=$((runs + 1))
-  tmux -L "$(socket)" -f /dev/null new-session -d -x 80 -y 25 \
+  tmux -L "$(socket)" -f /dev/null new-session -d -x "${3:-80}" -y "${4:-25}" \
     "cd '$work' && WINEDEBUG=-all '$wine' console_check.exe skerrow.exe $1 report; echo \$? >status; exec sleep 120"
   for _ in $(seq 600); do [ -s "$work/status" ] && break; sleep 0.1; done
   # The terminal shows what Wine's console drew once the pane holds the last line drawn.
@@ -72,6 +72,11 @@ check "size warning: row 10" grep -q "^Warning: Your CALLERS.LOG file is over 1.
 run missing-argument "See the docs"
 check "missing argument: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
 check "missing argument: row 1" grep -q "^≈■ You didn't specify a config file! See the docs!" <(row 1)
+
+run missing-argument "file! See" 40 10
+check "40 x 10 console: the cells that fit" test "$(cat "$work/status")" = 0 || cat "$work/report"
+check "40 x 10 console: row 1 cut at column 40" \
+  grep -qx "≈■ You didn't specify a config file! See" <(row 1)
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

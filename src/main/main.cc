@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_display.h"
@@ -88,7 +89,11 @@ int main(int argc, char** argv) {
   StandardStream standard_output(StandardStream::kOutput);
   StandardStream standard_error(StandardStream::kError);
   try {
-    return Run(ParseCommandLine(argc, argv), standard_output, standard_error);
+    const std::vector<std::string> words = CommandLineWords(argc, argv);
+    std::vector<const char*> arguments;
+    for (const std::string& word : words) arguments.push_back(word.c_str());
+    return Run(ParseCommandLine(static_cast<int>(arguments.size()), arguments.data()),
+               standard_output, standard_error);
   } catch (const std::bad_alloc&) {
     // Before the run has read its configuration: the terminal was handed back on the way here.
     WriteMessageLine(standard_error, "out of memory");

@@ -42,7 +42,7 @@ void Enter(Step& step, const Step& next) {
 RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& identity) {
   InputFile file;
   std::string reason;
-  if (!file.Open(config_path, &reason)) {
+  if (!file.Open(config_path, &reason, PathBytes::kTyped)) {
     return Failed(kExitConfigFailed, "cannot open configuration file", config_path, reason);
   }
   identity = file.identity();

@@ -257,7 +257,11 @@ InputFile::~InputFile() {
   if (handle_ >= 0) close(Fd(handle_));
 }
 
-bool InputFile::Open(const std::string& path, std::string* error) {
+std::vector<std::string> CommandLineWords(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+bool InputFile::Open(const std::string& path, std::string* error, PathBytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = Reason(errno);

@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <random>
 
@@ -135,9 +137,20 @@ InputFile::~InputFile() {
   if (handle_ != kNoHandle) CloseHandle(Handle(handle_));
 }
 
-bool InputFile::Open(const std::string& path, std::string* error) {
-  const HANDLE file = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+std::vector<std::string> CommandLineWords(int argc, char** argv) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> utf8;
+  for (int i = 0; i < count; ++i) utf8.push_back(Utf8(words[i]));
+  LocalFree(words);
+  return utf8;
+}
+
+bool InputFile::Open(const std::string& path, std::string* error, PathBytes bytes) {
+  const std::wstring name = bytes == PathBytes::kTyped ? FromUtf8(path) : WideFileName(path);
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     *error = SystemReason(GetLastError());
     return false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_stream.h"
 
@@ -26,6 +27,16 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+/// What a path's bytes mean. A path written in the configuration is code page 437, as DOS wrote
+/// it (on POSIX, bytes as they stand); a path typed on the command line is as the command line
+/// gave it (see CommandLineWords).
+enum class PathBytes { kWritten, kTyped };
+
+/// The words of the command line, the program's name first, as the file services take a path
+/// typed there: on POSIX `argv` as it is; on Windows the command line's own Unicode words, in
+/// UTF-8, so that a path with any characters is found.
+std::vector<std::string> CommandLineWords(int argc, char** argv);
+
 /// A file of the run that the bulletin must never replace, and what it is, as "the callers log".
 struct ProtectedFile {
   FileIdentity identity;
@@ -42,7 +53,7 @@ class InputFile final : public ByteSource {
 
   /// Opens `path`; on failure returns false with the system's reason in `error`. A directory
   /// is refused.
-  bool Open(const std::string& path, std::string* error);
+  bool Open(const std::string& path, std::string* error, PathBytes bytes = PathBytes::kWritten);
   long Read(char* buffer, std::size_t capacity) override;
   std::string Error() const override;
   /// The open file's identity.

@@ -77,6 +77,29 @@ run bbs.cfg
 check "bulletin cannot be written: status 4" test "$status" -eq 4
 check "bulletin cannot be written: no temporary file" test "$(ls -A "$work/case" | sort | tr '\n' ' ')" = "bbs.cfg stderr stdout "
 
+# The configuration path as typed, whatever its characters; the paths inside the configuration
+# stay code page 437.
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+mv "$work/case/bbs.cfg" "$work/case/café ☕.cfg"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+run "café ☕.cfg"
+check "configuration path with non-ASCII characters: status 0" test "$status" -eq 0
+check "configuration path with non-ASCII characters: bulletin" \
+  cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
+
+# A bulletin path that is a link: the file it leads to is replaced, the link stays. (A link of
+# the file system here, which Wine shows as the file it leads to; Wine's CreateSymbolicLinkW
+# reports success and makes nothing.)
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlink.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+mkdir "$work/case/display"
+echo old >"$work/case/display/real.bbs"
+ln -s display/real.bbs "$work/case/link.bbs"
+run bbs.cfg
+check "linked bulletin: status 0" test "$status" -eq 0
+check "linked bulletin: the target replaced" cmp -s "$work/case/display/real.bbs" "$work/native-3/latest.bbs"
+check "linked bulletin: the link kept" test -L "$work/case/link.bbs"
+
 # Windows's device names and the run's own files are never a bulletin.
 for bulletin in NUL nul.txt CON COM1 LPT9.bbs 'sub\\aux.bbs' callers.log bbs.cfg sub; do
   prepare "$(printf 'Driftwood\r\ncallers.log\r\n%s\r\n' "$bulletin")"

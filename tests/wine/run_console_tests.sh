@@ -78,5 +78,40 @@ check "40 x 10 console: the cells that fit" test "$(cat "$work/status")" = 0 || 
 check "40 x 10 console: row 1 cut at column 40" \
   grep -qx "≈■ You didn't specify a config file! See" <(row 1)
 
+# A run stopped while it reads the log: the log is a FIFO whose writer sends nothing, so the
+# scan waits. Ctrl-C ends it with status 130; a closed terminal (Wine's console window) ends it
+# too. Either way the old bulletin is intact and no temporary file is left.
+mkfifo "$work/callers.fifo"
+printf 'The Driftwood Node\r\ncallers.fifo\r\nuploads.bbs\r\n' >"$work/fifo.cfg"
+stopped() {  # stopped HOW
+  echo "the old bulletin" >"$work/uploads.bbs"
+  rm -f "$work/status"
+  sleep 120 >"$work/callers.fifo" &
+  local writer=$!
+  runs=$((runs + 1))
+  tmux -L "$(socket)" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$work' && WINEDEBUG=-all '$wine' skerrow.exe fifo.cfg; echo \$? >status; exec sleep 120"
+  for _ in $(seq 300); do
+    tmux -L "$(socket)" capture-pane -p | grep -q "Reading from Log File" && break
+    sleep 0.1
+  done
+  if [ "$1" = ctrl-c ]; then
+    tmux -L "$(socket)" send-keys C-c
+    for _ in $(seq 300); do [ -s "$work/status" ] && break; sleep 0.1; done
+    check "Ctrl-C: status 130" test "$(cat "$work/status" 2>/dev/null)" = 130
+  else
+    tmux -L "$(socket)" kill-server
+    # Wine names the process after the program.
+    for _ in $(seq 300); do pgrep -x skerrow.exe >/dev/null || break; sleep 0.1; done
+    check "closed console: the run ended" sh -c '! pgrep -x skerrow.exe >/dev/null'
+  fi
+  kill "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+  check "$1: the old bulletin intact" grep -qx "the old bulletin" "$work/uploads.bbs"
+  check "$1: no temporary file" sh -c "! ls -A '$work' | grep -q '^\.skerrow-'"
+}
+stopped ctrl-c
+stopped closed
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

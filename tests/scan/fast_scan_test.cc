@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reference_scan.h"
 #include "scan/callers_log_scanner.h"
 #include "scan/record_token_finder.h"
 
@@ -100,6 +101,83 @@ std::string AwkwardLog(std::mt19937& random) {
   if (percent(random) < 5)
     log.insert(std::uniform_int_distribution<std::size_t>(0, log.size())(random), "\x1a");
   return log;
+}
+
+// What the rules, written out plainly, find in `log`, as Recorder writes it down.
+std::string ScanByTheRules(const std::string& log) {
+  MemorySource source(log, 7);
+  TextReader reader(source, 5);
+  std::string found;
+  for (const auto& u : testing::ReferenceScan(reader).Run()) {
+    found += std::to_string(u.number) + "|" + u.file + "|" + u.uploader + "|" + u.date + "\n";
+  }
+  return found;
+}
+
+// A log of caller records with long names and near misses of their end word, and tokens that
+// look like upload records: the shapes that the scan passes over in bulk.
+std::string LongRecordLog(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {
+      "*",
+      "*** Caller:",
+      "Ada",
+      "Brightwater",
+      "x",
+      "l",
+      "logged",
+      "ll",
+      "al",
+      "\rl",
+      "a\rl",
+      "L",
+      "on",
+      "12/21/26",
+      "Uploaded file: A.ZIP, 1",
+      "Uploade",
+      "Uploadex",
+      "Up",
+      "U",
+      "Upload",
+      "UUUU***UploadedUploaded",
+      "Up\rloaded",
+      "\x1a",
+      "\r",
+      "\r\n",
+      " ",
+      "  ",
+      "\t",
+      std::string(1, '\0'),
+      "0123456789012345678901234567890123",
+  };
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::string log;
+  const int count = std::uniform_int_distribution<int>(0, 400)(random);
+  for (int i = 0; i < count; ++i) {
+    const std::string& p = kPieces[piece(random)];
+    // Ctrl-Z ends the log: rarely.
+    if (p == "\x1a" && percent(random) < 90) continue;
+    log += p;
+    if (percent(random) < 70) log += ' ';
+  }
+  return log;
+}
+
+TEST(FastScan, FindsWhatTheRulesFind) {
+  std::mt19937 random(20261224);
+  int with_uploads = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string log = round % 2 == 0 ? AwkwardLog(random) : LongRecordLog(random);
+    const std::string expected = ScanByTheRules(log);
+    if (!expected.empty()) ++with_uploads;
+    const std::size_t buffer = 1 + static_cast<std::size_t>(round % 70);
+    const std::size_t chunk = 1 + static_cast<std::size_t>(round % 11);
+    ASSERT_EQ(Scan(ScanCallersLog, log, chunk, buffer), expected)
+        << "round " << round << ", buffer " << buffer << ", log '" << log << "'";
+    ASSERT_EQ(Scan(ScanCallersLog, log, 1 << 16, 1 << 16), expected) << "round " << round;
+    ASSERT_EQ(Scan(ScanCallersLogTokenByToken, log, chunk, buffer), expected) << "round " << round;
+  }
+  EXPECT_GT(with_uploads, 800) << "the logs must exercise upload records";
 }
 
 TEST(FastScan, FindsWhatTheTokenByTokenScanFinds) {

@@ -73,6 +73,9 @@ class CallerName {
     std::memcpy(full_name, name_, sizeof full_name);
   }
 
+  // True once the name holds 30 characters: further words change nothing.
+  bool full() const { return y_ == kNameLength; }
+
  private:
   char name_[2 * kNameLength + 1] = {};
   std::size_t y_ = 0;
@@ -157,6 +160,43 @@ bool ReadCallerRecordInBuffer(TextReader& log, Caller& caller) {
   return true;
 }
 
+// Passes over the words of a caller record whose name is full, up to the next word that begins
+// with a lower-case 'l', the end word, and leaves the log standing on it. `log` stands at white
+// space, as after a word read. A Ctrl-Z is left for the exact reads, which end the log there.
+// The buffer is searched for the 'l's with memchr; one starts a word where the byte before it,
+// CRs passed over, is white space.
+void PassOverToEndWord(TextReader& log) {
+  bool white_before = true;  // what stood before the buffer's first byte
+  for (;;) {
+    const std::string_view bytes = log.Buffered();
+    if (bytes.empty()) return;
+    const char* const begin = bytes.data();
+    const char* const buffer_end = begin + bytes.size();
+    const void* const ctrl_z = std::memchr(begin, TextReader::kCtrlZ, bytes.size());
+    const char* const end = ctrl_z != nullptr ? static_cast<const char*>(ctrl_z) : buffer_end;
+    // Whether the character before `at` in the stream is white space.
+    const auto white_before_at = [&](const char* at) {
+      while (at != begin && at[-1] == TextReader::kCarriageReturn) --at;
+      return at == begin ? white_before : IsWhiteSpace(static_cast<unsigned char>(at[-1]));
+    };
+    for (const char* at = begin;
+         (at = static_cast<const char*>(std::memchr(at, 'l', static_cast<std::size_t>(end - at))));
+         ++at) {
+      if (white_before_at(at)) {
+        log.Skip(static_cast<std::size_t>(at - begin));
+        return;
+      }
+    }
+    if (end != buffer_end) {
+      log.Skip(static_cast<std::size_t>(end - begin));
+      return;
+    }
+    white_before = white_before_at(buffer_end);
+    log.Skip(bytes.size());
+    if (!log.Fill()) return;
+  }
+}
+
 }  // namespace
 
 bool BeginsUploadRecord(const char* LookFor) { return std::strncmp(LookFor, "Uploaded", 8) == 0; }
@@ -168,9 +208,10 @@ bool ReadCallerRecord(TextReader& log, Caller& caller) {
   for (;;) {
     char NameTemp[kNameLength + 1];
     std::string_view word;
+    if (name.full()) PassOverToEndWord(log);
     if (ReadWordView(log, NameTemp, sizeof NameTemp, word) != 1) return false;
     if (!word.empty() && word[0] == 'l') break;  // a word read into NameTemp may be empty
-    name.Add(word.substr(0, word.find('\0')));  // a NUL ends the word's text
+    name.Add(word.substr(0, word.find('\0')));   // a NUL ends the word's text
   }
   // The end word is followed by two words of no interest, then the date.
   if (ReadWord(log, nullptr, 0) != 1 || ReadWord(log, nullptr, 0) != 1) return false;

@@ -54,7 +54,8 @@ class RecordTokenSearch {
   }
 
   /// The first byte in [`from`, end) that starts a token and may begin a record ('*', or a 'U'
-  /// whose next byte, CRs passed over, is 'p' or lies past the end), or the first Ctrl-Z; the
+  /// whose next byte, CRs passed over, is 'p' or lies past the end, and whose eight bytes, where
+  /// they stand in the bytes with no CR among them, are "Uploaded"), or the first Ctrl-Z; the
   /// end when there is none. `word` holds the count of the word that `from` stands in (0 where
   /// a token starts at `from`, whatever stands before it) and is carried on to the byte
   /// returned. `from` lies in [begin, end] of Start().
@@ -71,8 +72,8 @@ class RecordTokenSearch {
 class RecordTokenFinder {
  public:
   /// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
-  /// character is '*', or a 'U' followed by a 'p' (or by the end of the buffer, where the next
-  /// character cannot be seen yet). The buffer is searched for the bytes that may start a
+  /// character is '*', or a 'U' followed by a 'p' that may go on to "Uploaded" (where CRs or
+  /// the end of the buffer keep that from being seen at once). The buffer is searched for the bytes that may start a
   /// record, and a byte found counts only where it starts a token (at 0, 9, 18 ... characters
   /// into its word, CRs not counted). Returns 1, or -1 when the log ends first. `log` must stand
   /// where the token loop would read its next token.

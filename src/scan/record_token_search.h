@@ -12,6 +12,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "platform/formatted_read.h"
 #include "scan/record_token_finder.h"
@@ -75,6 +77,19 @@ inline bool MayContinueWithP(const char* at, const char* end) {
   return true;
 }
 
+/// True when the token that would start at the 'U' at `at` plainly begins no upload record: its
+/// eight bytes stand before `end` with no CR or Ctrl-Z among them, so they are its first
+/// characters as they stand, and they are not "Uploaded".
+inline bool PlainlyNotUploaded(const char* at, const char* end) {
+  constexpr std::string_view kUploaded = "Uploaded";
+  if (end - at < static_cast<std::ptrdiff_t>(kUploaded.size())) return false;
+  if (std::memcmp(at, kUploaded.data(), kUploaded.size()) == 0) return false;
+  for (std::size_t i = 1; i < kUploaded.size(); ++i) {
+    if (at[i] == TextReader::kCarriageReturn || at[i] == TextReader::kCtrlZ) return false;
+  }
+  return true;
+}
+
 /// What a close look at a block finds, a bit for each byte. Of the bytes that may start a
 /// record ('*' and 'U'), those right after a word byte (33 to 127) are in
 /// `starts_after_word_byte`, the others in `starts` with every Ctrl-Z, which ends the log.
@@ -120,7 +135,7 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
     candidates &= candidates - 1;
     const char* const at = block + offset;
     if (*at == TextReader::kCtrlZ) return at;
-    if (*at == 'U' && !MayContinueWithP(at, end)) continue;
+    if (*at == 'U' && (!MayContinueWithP(at, end) || PlainlyNotUploaded(at, end))) continue;
     if (CountBefore(word, block, spaces, offset) % kTokenWidth == 0) return at;
   } while (candidates != 0);
   return nullptr;

@@ -285,13 +285,30 @@ TEST(FastScan, SearchFindsEveryStartAtEveryOffset) {
         for (const char c : {'*', 'U', '\x1a'}) {
           std::string text(size, ' ');
           text[i] = c;
-          if (c == 'U' && i + 1 < size) text[i + 1] = 'p';
+          if (c == 'U') text.replace(i, std::min<std::size_t>(8, size - i), "Uploaded", 0, 8);
           EXPECT_EQ(SearchInput(text, shift).Find(0), static_cast<std::ptrdiff_t>(i))
               << "'" << c << "' at " << i << " of " << size << ", shifted " << shift;
         }
       }
       EXPECT_EQ(SearchInput(std::string(size, 'a'), shift).Find(0), -1);
     }
+  }
+}
+
+// A 'U' whose eight bytes stand plainly in the buffer starts a record only as "Uploaded"; one
+// with a CR among them, or cut by the buffer's end, is left to the token loop.
+TEST(FastScan, SearchPassesOverWhatPlainlyIsNoUploadRecord) {
+  struct Case {
+    std::string text;
+    std::ptrdiff_t found;
+  };
+  const Case cases[] = {
+      {"Uploaded ", 0},   {"Uploadex ", -1},  {"Uploade  ", -1}, {"Up\rloaded ", 0},
+      {"Uploade\r ", 0},  {"UploadeUploaded ", -1}, {"x Uploade Uploaded", 10},
+      {"Uploade", 0},     {"Upload\x1a  ", 0}, {"UUploaded Up", 10},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SearchInput(c.text, 0).Find(0), c.found) << "'" << c.text << "'";
   }
 }
 

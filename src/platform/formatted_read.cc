@@ -30,11 +30,33 @@ const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char*
   return from;
 }
 
+namespace {
+
+// Passes over the rest of a word straight through the buffer, however long the word: up to the
+// white space after it, or a Ctrl-Z, which are left for the next read, or to the end of the log.
+void PassOverRestOfWord(TextReader& in) {
+  for (;;) {
+    const std::string_view raw = in.Buffered();
+    const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
+    const auto* const end = first + raw.size();
+    const auto* stop = FindWordEnd(first, end);
+    while (stop != end && *stop == TextReader::kCarriageReturn) stop = FindWordEnd(stop + 1, end);
+    in.Skip(static_cast<std::size_t>(stop - first));
+    if (stop != end || !in.Fill()) return;
+  }
+}
+
+}  // namespace
+
 int ReadWordByCharacters(TextReader& in, char* field, std::size_t capacity, std::size_t width,
                          std::size_t* taken) {
   int c = in.Get();
   while (IsWhiteSpace(c)) c = in.Get();
   if (c == TextReader::kEnd) return -1;
+  if (capacity == 0 && width == 0 && taken == nullptr) {
+    PassOverRestOfWord(in);  // a word read only to be passed over
+    return 1;
+  }
 
   std::size_t count = 0;
   std::size_t stored = 0;

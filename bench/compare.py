@@ -3,8 +3,8 @@
 
 Usage: compare.py SKERROW LOG [ROUNDS]
 Each round runs every command once, with no terminal (a session of its own) and the page
-cache warm; prints the medians of the wall time (with GB/s and the ratio to wc -l) and of the
-user and system CPU times, and the peak resident memory.
+cache warm; prints the medians of the wall time (with GB/s and the ratios to wc -l and to
+cat) and of the user and system CPU times, and the peak resident memory.
 """
 import os
 import statistics
@@ -62,10 +62,12 @@ def main():
                 memory[name] = max(memory[name], rss)
     print(f"log: {size / 1e6:.1f} MB, {rounds} rounds, median of each")
     wc = statistics.median(times["wc -l"])
+    cat = statistics.median(times["cat"])
     for name in commands:
         median = statistics.median(times[name])
         print(f"  {name:18} {median * 1000:8.1f} ms  {size / median / 1e9:6.2f} GB/s  "
-              f"{median / wc:5.2f} x wc -l  user {statistics.median(users[name]) * 1000:6.1f} ms  "
+              f"{median / wc:5.2f} x wc -l  {median / cat:5.2f} x cat  "
+              f"user {statistics.median(users[name]) * 1000:6.1f} ms  "
               f"system {statistics.median(systems[name]) * 1000:6.1f} ms  "
               f"peak RSS {memory[name] / 1024:6.1f} MiB")
 

@@ -34,16 +34,18 @@ constexpr std::array<const char*, 12> kActivity = {
 
 class Writer {
  public:
-  Writer(std::uint64_t bytes, const std::function<void(std::string_view)>& write)
-      : left_(bytes), write_(write) {
+  Writer(std::uint64_t bytes, const std::function<void(std::string_view)>& write,
+         std::string_view line_end = "\r\n")
+      : left_(bytes), write_(write), line_end_(line_end) {
     chunk_.reserve(1 << 20);
   }
   ~Writer() { Flush(); }
   bool Done() const { return left_ == 0; }
   void Line(const std::string& line) {
     chunk_ += line;
-    chunk_ += "\r\n";
-    left_ = left_ > line.size() + 2 ? left_ - line.size() - 2 : 0;
+    chunk_ += line_end_;
+    const std::size_t size = line.size() + line_end_.size();
+    left_ = left_ > size ? left_ - size : 0;
     if (chunk_.size() >= (1 << 20)) Flush();
   }
 
@@ -54,7 +56,24 @@ class Writer {
   }
   std::uint64_t left_;
   const std::function<void(std::string_view)>& write_;
+  std::string_view line_end_;
   std::string chunk_;
+};
+
+// Words of many-word names; none begins with a lower-case 'l', which would end the name.
+constexpr std::array<const char*, 10> kNameParts = {
+    "Maria", "de", "Souza", "van", "der", "Berg", "Jean-Baptiste", "O'Neill", "y", "Ortega"};
+// Long lines of activity, as some BBS programs write them.
+constexpr std::array<const char*, 4> kLongActivity = {
+    "    [Node 3] Message base scan: Main, Programming, Telecommunications, Games, Hardware, "
+    "Software, Fidonet-Echo-Mail, Internet-Gateway, Local-Events; 2187 messages, 14 new, "
+    "0 addressed to you, 3 replies posted, 1 netmail queued",
+    "    [Node 3] File area listing viewed: Utilities (412 files), Communications (177 files), "
+    "Games (902 files), Graphics (233 files), new since 12/01/26: 37 files, 12.4 MB",
+    "    [Node 3] Door: TradeWars2002 session 00:31:12, turns used 250 of 250, credits "
+    "1,204,332, fighters 4,500, sector 1192, experience 18,422, alignment 1,000",
+    "    [Node 3] Transfer: ZModem 8k, 33600/ARQ/V34/LAPM/V42BIS, CPS 3291, efficiency 97%, "
+    "errors 0, resumes 0, batch of 3 files queued by the caller, time estimate 00:04:10",
 };
 
 }  // namespace
@@ -85,6 +104,35 @@ void GenerateCallersLog(std::uint64_t bytes, std::uint64_t seed,
       }
     }
     out.Line("    Logoff at " + time + ", time on 00:" + std::to_string(10 + pick(50)) + ":00");
+  }
+}
+
+void GenerateOtherCallersLog(std::uint64_t bytes, std::uint64_t seed,
+                             const std::function<void(std::string_view)>& write) {
+  std::mt19937_64 random(seed);
+  auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  Writer out(bytes, write, "\n");
+  int day = 1;
+  while (!out.Done()) {
+    const std::string date = "12/" + std::to_string(10 + day % 19) + "/26";
+    ++day;
+    std::string name;
+    for (std::size_t words = 2 + pick(5); words > 0; --words) {
+      name += std::string(kNameParts[pick(kNameParts.size())]) + " ";
+    }
+    out.Line("*** Caller: " + name + "logged on 19:04:12 " + date);
+    const std::size_t lines = 2 + pick(8);
+    for (std::size_t i = 0; i < lines && !out.Done(); ++i) {
+      const std::size_t kind = pick(100);
+      const std::string file = kFiles[pick(kFiles.size())];
+      if (kind < 2) {
+        out.Line("    Uploaded file: " + file + ", " + std::to_string(pick(900000)) + " bytes");
+      } else if (kind < 3) {
+        out.Line("    Uploaded (bad CRC): " + file + ", 0 bytes");
+      } else {
+        out.Line(kLongActivity[pick(kLongActivity.size())]);
+      }
+    }
   }
 }
 

@@ -17,4 +17,9 @@ void GenerateCallersLog(std::uint64_t bytes, std::uint64_t seed,
 /// The same, collected into a string.
 std::string GenerateCallersLog(std::uint64_t bytes, std::uint64_t seed);
 
+/// A callers log of other statistics, so that the scan's speed is not tuned to one shape: LF
+/// line ends only, long activity lines, several callers to an upload, and names of many words.
+void GenerateOtherCallersLog(std::uint64_t bytes, std::uint64_t seed,
+                             const std::function<void(std::string_view)>& write);
+
 }  // namespace skerrow::bench

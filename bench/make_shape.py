@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""Writes an odd callers log of about BYTES bytes: a shape that could slow a scan down.
+
+Usage: make_shape.py SHAPE BYTES OUT
+Shapes: stars (one caller record that never ends: "* * * ..."), no-end-word (caller lines
+without a word starting with 'l'), uploade ("Uploade Uploade ..."), no-blanks
+("UUUU***UploadedUploaded" repeated), carriage-returns (runs of CRs), dense-callers (every line
+a caller record), dense-uploads (every line an upload record), random (random bytes).
+"""
+import random
+import sys
+
+UNITS = {
+    "stars": b"* ",
+    "no-end-word": b"*** Caller: Ada Brightwater Ned Cole at 10:00\r\n",
+    "uploade": b"Uploade ",
+    "no-blanks": b"UUUU***UploadedUploaded",
+    "carriage-returns": b"\r" * 63 + b"\n",
+    "dense-callers": b"*** Caller: Ada Brightwater logged on 19:04:12 12/21/26\r\n",
+    "dense-uploads": b"Uploaded file: GAME.ZIP, 1234 bytes\r\n",
+}
+
+
+def main():
+    shape, size, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    with open(out, "wb") as log:
+        if shape == "random":
+            log.write(random.Random(1).randbytes(size))
+        else:
+            unit = UNITS[shape]
+            log.write(unit * (size // len(unit)))
+
+
+main()

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as configuration and callers log, through reading,
-// scanning, ordering and writing the bulletin.
+// scanning, ordering and writing the bulletin. The scan must find exactly what the scanning
+// rules, written out plainly, find.
 //
 // Input: one byte n, then n bytes of configuration file, then the callers log. The byte after
 // the log's first one sets how the log is cut into reads.
@@ -7,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "../scan/reference_scan.h"
 #include "main/config.h"
 #include "platform/byte_stream.h"
 #include "platform/text_reader.h"
@@ -44,6 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextReader log(log_source, chunk * 3);
   UploadList list;
   ScanCallersLog(log, list);
+
+  // The same log by the rules, upload for upload: the last 15 of them, as the list keeps them.
+  MemorySource rules_source(log_bytes, 1 + chunk % 5);
+  TextReader rules_log(rules_source, 2);
+  const std::vector<testing::ReferenceUpload> by_rules = testing::ReferenceScan(rules_log).Run();
+  UploadList expected;
+  for (const testing::ReferenceUpload& u : by_rules) {
+    FileNameField file = {};
+    UploaderField uploader = {};
+    DateField date = {};
+    u.file.copy(file, sizeof file - 1);
+    u.uploader.copy(uploader, sizeof uploader - 1);
+    u.date.copy(date, sizeof date - 1);
+    expected.AddUpload(file, uploader, date, u.number);
+  }
+  for (int p = 0; p < UploadList::kPlaces; ++p) {
+    Check(std::string_view(list[p].FileName) == expected[p].FileName);
+    Check(std::string_view(list[p].Uploader) == expected[p].Uploader);
+    Check(std::string_view(list[p].Date) == expected[p].Date);
+    Check(list[p].Filled == expected[p].Filled);
+  }
 
   list.Organize();
 

@@ -15,7 +15,7 @@ template <typename ReadToken>
 void RunTokenLoop(TextReader& log, UploadSink& uploads, ReadToken read_token) {
   Caller caller;
   std::uint64_t number = 0;
-  char LookFor[kTokenWidth + 1];
+  char LookFor[kTokenWidth + 1] = {};
   while (read_token(log, LookFor) == 1) {
     if (BeginsCallerRecord(LookFor)) {
       if (!ReadCallerRecord(log, caller)) return;

@@ -199,7 +199,6 @@ void PassOverToEndWord(TextReader& log) {
 
 }  // namespace
 
-bool BeginsUploadRecord(const char* LookFor) { return std::strncmp(LookFor, "Uploaded", 8) == 0; }
 
 bool ReadCallerRecord(TextReader& log, Caller& caller) {
   if (ReadCallerRecordInBuffer(log, caller)) return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/text_reader.h"
 #include "uploads/upload_list.h"
@@ -18,7 +19,11 @@ struct Caller {
 /// True when `LookFor`, a token of at most 9 characters, begins a caller record.
 inline bool BeginsCallerRecord(const char* LookFor) { return LookFor[0] == '*'; }
 /// True when `LookFor` begins an upload record: its first eight characters are "Uploaded".
-bool BeginsUploadRecord(const char* LookFor);
+/// `LookFor` is the token loop's field of 10 bytes: all eight are compared, as a shorter token
+/// differs at its NUL whatever follows it.
+inline bool BeginsUploadRecord(const char* LookFor) {
+  return std::memcmp(LookFor, "Uploaded", 8) == 0;
+}
 
 /// Reads a caller record after its '*' token: a discarded word, the name words up to an end
 /// word that begins with a lower-case 'l', two discarded words, the date word. The name is its

@@ -10,13 +10,13 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/skerrow.1
           -DOUTPUT=${CMAKE_BINARY_DIR}/skerrow.1.gz -DVERSION=${PROJECT_VERSION}
           -DGZIP=${GZIP} -P ${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake
-  DEPENDS docs/skerrow.1 cmake/ManualPage.cmake VERBATIM)
+  DEPENDS docs/skerrow.1 cmake/ManualPage.cmake cmake/WriteGzipped.cmake VERBATIM)
 add_custom_command(
   OUTPUT changelog.gz
   COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md
           -DOUTPUT=${CMAKE_BINARY_DIR}/changelog.gz -DMAINTAINER=${SKERROW_CONTACT}
           -DGZIP=${GZIP} -P ${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake
-  DEPENDS NEWS.md cmake/DebianChangelog.cmake VERBATIM)
+  DEPENDS NEWS.md cmake/DebianChangelog.cmake cmake/WriteGzipped.cmake VERBATIM)
 add_custom_target(skerrow_documents ALL DEPENDS skerrow.1.gz changelog.gz)
 
 install(TARGETS skerrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

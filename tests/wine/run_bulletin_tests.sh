@@ -13,19 +13,7 @@ fixtures=$here/../e2e/fixtures
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-passed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/check.sh"
 
 # A fresh directory $work/case holding bbs.cfg with CONFIG_TEXT (none when empty).
 prepare() {  # prepare CONFIG_TEXT
@@ -138,5 +126,4 @@ if [ -x "$holder" ]; then
   wait "$holding" 2>/dev/null
 fi
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+report

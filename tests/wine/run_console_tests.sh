@@ -14,20 +14,7 @@ runs=0
 socket() { echo "skerrow-wine-$$-$runs"; }  # each run's terminal has a tmux server of its own
 trap 'for ((n = 1; n <= runs; n++)); do tmux -L "skerrow-wine-$$-$n" kill-server 2>/dev/null; done
       rm -rf "$work"' EXIT
-failures=0
-passed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failures=$((failures + 1))
-    return 1
-  fi
-}
+source "$here/check.sh"
 
 cp "$build/skerrow.exe" "$build/console_check.exe" "$work/"
 cp "$fixtures/uploads-15.log" "$work/callers.log"
@@ -113,5 +100,4 @@ stopped() {  # stopped HOW
 stopped ctrl-c
 stopped closed
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+report

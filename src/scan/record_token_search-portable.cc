@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "scan/processor_family.h"
 #include "scan/record_token_search.h"
 #include "scan/word_bytes.h"
 
@@ -48,14 +49,10 @@ constexpr std::uint64_t Gather(std::uint64_t highs) {
 }
 
 // The bits of the eight bytes of `word` that are '*' or 'U'.
-std::uint64_t StarsAndUs(std::uint64_t word) {
-  return Gather(Equal(word, '*') | Equal(word, 'U'));
-}
+std::uint64_t StarsAndUs(std::uint64_t word) { return Gather(Equal(word, '*') | Equal(word, 'U')); }
 
 // The bits of the eight bytes of `word` that are blanks of the formatted reads (9 to 12, 32).
-std::uint64_t Blanks(std::uint64_t word) {
-  return Gather(Equal(word, ' ') | TabToFormFeed(word));
-}
+std::uint64_t Blanks(std::uint64_t word) { return Gather(Equal(word, ' ') | TabToFormFeed(word)); }
 
 struct SwarBlocks {
   static bool MayHoldStart(const char* block) {
@@ -95,21 +92,23 @@ struct SwarBlocks {
   }
 };
 
-}  // namespace
-
-WordBytes ClassifyWordBytes(const char* at) {
+WordBytes Classify(const char* at) {
   WordBytes bytes{0, 0};
   for (int offset = 0; offset < 64; offset += 8) {
     const std::uint64_t word = Load(at + offset);
     bytes.blanks |= Blanks(word) << offset;
-    bytes.others |=
-        Gather(Equal(word, '\r') | Equal(word, 0x1a) | Equal(word, 0)) << offset;
+    bytes.others |= Gather(Equal(word, '\r') | Equal(word, 0x1a) | Equal(word, 0)) << offset;
   }
   return bytes;
 }
 
-const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
-  return record_token_search::FindFrom<SwarBlocks>(stretch_, begin_, end_, from, word);
+const char* Find(record_token_search::Stretch& stretch, const char* begin, const char* end,
+                 const char* from, WordCount& word) {
+  return record_token_search::FindFrom<SwarBlocks>(stretch, begin, end, from, word);
 }
+
+}  // namespace
+
+const ProcessorFamily record_token_search::kPortable = {"portable", Find, Classify};
 
 }  // namespace skerrow

@@ -1,15 +1,16 @@
 // The record token search on x86-64: SSE2, which every such processor has, and AVX2 where the
-// processor offers it (checked once, at run time).
+// processor offers it (checked once, at run time); the portable family beside them.
 #include <immintrin.h>
 
+#include "scan/processor_family.h"
 #include "scan/record_token_search.h"
 #include "scan/word_bytes.h"
 
 namespace skerrow {
 namespace {
 
-using record_token_search::FindFrom;
 using record_token_search::CloseLook;
+using record_token_search::FindFrom;
 using record_token_search::Spaces;
 using record_token_search::Stretch;
 
@@ -188,17 +189,16 @@ WordBytes ClassifyWithSse2(const char* at) {
   return bytes;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+constexpr ProcessorFamily kSse2 = {"SSE2", FindWithSse2, ClassifyWithSse2};
+constexpr ProcessorFamily kAvx2 = {"AVX2", FindWithAvx2, ClassifyWithAvx2};
 
 }  // namespace
 
-WordBytes ClassifyWordBytes(const char* at) {
-  return kHasAvx2 ? ClassifyWithAvx2(at) : ClassifyWithSse2(at);
-}
-
-const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
-  return kHasAvx2 ? FindWithAvx2(stretch_, begin_, end_, from, word)
-                  : FindWithSse2(stretch_, begin_, end_, from, word);
+std::span<const ProcessorFamily* const> ProcessorFamiliesHere() {
+  static const ProcessorFamily* const kWithAvx2[] = {&record_token_search::kPortable, &kSse2,
+                                                     &kAvx2};
+  static const bool has_avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return std::span<const ProcessorFamily* const>(kWithAvx2).first(has_avx2 ? 3 : 2);
 }
 
 }  // namespace skerrow

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as configuration and callers log, through reading,
 // scanning, ordering and writing the bulletin. The scan must find exactly what the scanning
-// rules, written out plainly, find.
+// rules, written out plainly, find, with every processor family.
 //
 // Input: one byte n, then n bytes of configuration file, then the callers log. The byte after
 // the log's first one sets how the log is cut into reads.
@@ -16,6 +16,7 @@
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "scan/callers_log_scanner.h"
+#include "scan/processor_family.h"
 #include "uploads/bulletin.h"
 #include "uploads/upload_list.h"
 
@@ -43,12 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::size_t chunk =
       log_bytes.empty() ? 1 : 1 + static_cast<unsigned char>(log_bytes[0]) % 17;
-  MemorySource log_source(log_bytes, chunk);
-  TextReader log(log_source, chunk * 3);
-  UploadList list;
-  ScanCallersLog(log, list);
-
-  // The same log by the rules, upload for upload: the last 15 of them, as the list keeps them.
+  // The log by the rules, upload for upload: the last 15 of them, as the list keeps them.
   MemorySource rules_source(log_bytes, 1 + chunk % 5);
   TextReader rules_log(rules_source, 2);
   const std::vector<testing::ReferenceUpload> by_rules = testing::ReferenceScan(rules_log).Run();
@@ -62,11 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     u.date.copy(date, sizeof date - 1);
     expected.AddUpload(file, uploader, date, u.number);
   }
-  for (int p = 0; p < UploadList::kPlaces; ++p) {
-    Check(std::string_view(list[p].FileName) == expected[p].FileName);
-    Check(std::string_view(list[p].Uploader) == expected[p].Uploader);
-    Check(std::string_view(list[p].Date) == expected[p].Date);
-    Check(list[p].Filled == expected[p].Filled);
+  // The scan with every processor family finds the same; the best one's list goes on.
+  UploadList list;
+  for (const ProcessorFamily* family : ProcessorFamiliesHere()) {
+    UseProcessorFamily(*family);
+    MemorySource log_source(log_bytes, chunk);
+    TextReader log(log_source, chunk * 3);
+    list = UploadList();
+    ScanCallersLog(log, list);
+    for (int p = 0; p < UploadList::kPlaces; ++p) {
+      Check(std::string_view(list[p].FileName) == expected[p].FileName);
+      Check(std::string_view(list[p].Uploader) == expected[p].Uploader);
+      Check(std::string_view(list[p].Date) == expected[p].Date);
+      Check(list[p].Filled == expected[p].Filled);
+    }
   }
 
   list.Organize();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "every_family.h"
+
 namespace skerrow {
 namespace {
 
@@ -60,7 +62,7 @@ void ExpectScans(const std::vector<Case>& cases) {
 
 const std::string kAda = Caller("Ada Brightwater");
 
-TEST(ScanCallersLog, TokensAndRecords) {
+TEST_EVERY_FAMILY(ScanCallersLog, TokensAndRecords) {
   ExpectScans({
       {"empty log", "", {}},
       {"only white space", " \r\n\t\n  \f", {}},
@@ -111,7 +113,7 @@ TEST(ScanCallersLog, TokensAndRecords) {
   });
 }
 
-TEST(ScanCallersLog, CallerRecords) {
+TEST_EVERY_FAMILY(ScanCallersLog, CallerRecords) {
   ExpectScans({
       {"two name words",
        Caller("Ada Brightwater") + "Uploaded : A.B.",
@@ -173,7 +175,7 @@ TEST(ScanCallersLog, CallerRecords) {
   });
 }
 
-TEST(ScanCallersLog, UploadRecords) {
+TEST_EVERY_FAMILY(ScanCallersLog, UploadRecords) {
   ExpectScans({
       {"a 'b' before the ':' makes it bad, on any later line",
        kAda + "Uploaded (aborted): BAD.ZIP, 1\r\nUploaded\r\n\r\nfile\r\nbroken: X.Y.",
@@ -234,7 +236,7 @@ TEST(ScanCallersLog, UploadRecords) {
   });
 }
 
-TEST(ScanCallersLog, EndOfTheLog) {
+TEST_EVERY_FAMILY(ScanCallersLog, EndOfTheLog) {
   ExpectScans({
       {"right after an upload's name", "Uploaded : A.ZIP.", {{"A.ZIP       ", "", ""}}},
       {"after the blank that ends a name", "Uploaded : A.ZIP ", {{"A.ZI        ", "", ""}}},
@@ -251,7 +253,7 @@ TEST(ScanCallersLog, EndOfTheLog) {
   });
 }
 
-TEST(ScanCallersLog, HandsOnEveryUploadOfALongLog) {
+TEST_EVERY_FAMILY(ScanCallersLog, HandsOnEveryUploadOfALongLog) {
   std::string log = kAda;
   for (int i = 0; i < 100'000; ++i) log += "Uploaded file: F" + std::to_string(i) + ".ZIP, 1\n";
   UploadList list;

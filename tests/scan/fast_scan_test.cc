@@ -2,10 +2,12 @@
 // the log is cut into reads.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "every_family.h"
 #include "reference_scan.h"
 #include "scan/callers_log_scanner.h"
 #include "scan/record_token_finder.h"
@@ -163,7 +165,7 @@ std::string LongRecordLog(std::mt19937& random) {
   return log;
 }
 
-TEST(FastScan, FindsWhatTheRulesFind) {
+TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFind) {
   std::mt19937 random(20261224);
   int with_uploads = 0;
   for (int round = 0; round < 4000; ++round) {
@@ -180,7 +182,7 @@ TEST(FastScan, FindsWhatTheRulesFind) {
   EXPECT_GT(with_uploads, 800) << "the logs must exercise upload records";
 }
 
-TEST(FastScan, FindsWhatTheTokenByTokenScanFinds) {
+TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFinds) {
   std::mt19937 random(20261222);
   int with_uploads = 0;
   for (int round = 0; round < 3000; ++round) {
@@ -198,7 +200,7 @@ TEST(FastScan, FindsWhatTheTokenByTokenScanFinds) {
 
 // Logs long enough for many stretches and buffers, read in large buffers, so that searches
 // go on with what was worked out for a buffer before.
-TEST(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {
+TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {
   std::mt19937 random(20261223);
   for (int round = 0; round < 60; ++round) {
     std::string log;
@@ -213,7 +215,7 @@ TEST(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {
   }
 }
 
-TEST(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
+TEST_EVERY_FAMILY(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   struct Case {
     std::string log;
     std::vector<std::string> tokens;
@@ -278,7 +280,7 @@ class SearchInput {
 
 // Each byte that may start a record, at every offset of the 64-byte blocks and in the
 // shorter rest.
-TEST(FastScan, SearchFindsEveryStartAtEveryOffset) {
+TEST_EVERY_FAMILY(FastScan, SearchFindsEveryStartAtEveryOffset) {
   for (std::size_t size : {1u, 63u, 64u, 65u, 130u, 200u}) {
     for (std::size_t shift : {0u, 1u, 17u, 63u}) {
       for (std::size_t i = 0; i < size; ++i) {
@@ -297,15 +299,15 @@ TEST(FastScan, SearchFindsEveryStartAtEveryOffset) {
 
 // A 'U' whose eight bytes stand plainly in the buffer starts a record only as "Uploaded"; one
 // with a CR among them, or cut by the buffer's end, is left to the token loop.
-TEST(FastScan, SearchPassesOverWhatPlainlyIsNoUploadRecord) {
+TEST_EVERY_FAMILY(FastScan, SearchPassesOverWhatPlainlyIsNoUploadRecord) {
   struct Case {
     std::string text;
     std::ptrdiff_t found;
   };
   const Case cases[] = {
-      {"Uploaded ", 0},   {"Uploadex ", -1},  {"Uploade  ", -1}, {"Up\rloaded ", 0},
-      {"Uploade\r ", 0},  {"UploadeUploaded ", -1}, {"x Uploade Uploaded", 10},
-      {"Uploade", 0},     {"Upload\x1a  ", 0}, {"UUploaded Up", 10},
+      {"Uploaded ", 0},    {"Uploadex ", -1},        {"Uploade  ", -1},          {"Up\rloaded ", 0},
+      {"Uploade\r ", 0},   {"UploadeUploaded ", -1}, {"x Uploade Uploaded", 10}, {"Uploade", 0},
+      {"Upload\x1a  ", 0}, {"UUploaded Up", 10},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SearchInput(c.text, 0).Find(0), c.found) << "'" << c.text << "'";
@@ -313,7 +315,7 @@ TEST(FastScan, SearchPassesOverWhatPlainlyIsNoUploadRecord) {
 }
 
 // The count of a word that started in an earlier buffer or block, and around CRs.
-TEST(FastScan, SearchCountsWordsAcrossBlocksAndBuffers) {
+TEST_EVERY_FAMILY(FastScan, SearchCountsWordsAcrossBlocksAndBuffers) {
   struct Case {
     std::string text;
     std::size_t carried;   // characters of the word before the text
@@ -361,7 +363,7 @@ TEST(FastScan, SearchCountsWordsAcrossBlocksAndBuffers) {
 
 // A search that goes on from a later place, as the scanner's does after a record: a token
 // starts there whatever stands before it.
-TEST(FastScan, SearchFromALaterPlaceStartsATokenThere) {
+TEST_EVERY_FAMILY(FastScan, SearchFromALaterPlaceStartsATokenThere) {
   const SearchInput input("x ab*cd *e");
   EXPECT_EQ(input.Find(0, 0), 8);
   EXPECT_EQ(input.Find(0, 4), 4);
@@ -371,7 +373,7 @@ TEST(FastScan, SearchFromALaterPlaceStartsATokenThere) {
 }
 
 // One search goes from token to token through several stretches of its bytes.
-TEST(FastScan, SearchGoesOnFromTokenToTokenThroughItsBytes) {
+TEST_EVERY_FAMILY(FastScan, SearchGoesOnFromTokenToTokenThroughItsBytes) {
   std::string text;
   while (text.size() < 10000) text += "abcd ";
   const std::vector<std::size_t> tokens = {5, 64, 4094, 4096, 4101, 8191, 9000, 9999};
@@ -394,6 +396,21 @@ TEST(FastScan, SearchGoesOnFromTokenToTokenThroughItsBytes) {
     }
     EXPECT_EQ(found, tokens) << "shifted " << shift;
   }
+}
+
+// The scan tests above ran with these families; one that this processor could run but the
+// build left out would show here.
+TEST(ProcessorFamilies, EveryFamilyThisProcessorCanRunIsHere) {
+  std::string names;
+  for (const ProcessorFamily* family : ProcessorFamiliesHere())
+    names += family->name + std::string(" ");
+  std::cout << "processor families tested: " << names << "\n";
+  EXPECT_EQ(std::string(ProcessorFamiliesHere().front()->name), "portable");
+  EXPECT_EQ(&CurrentProcessorFamily(), ProcessorFamiliesHere().back()) << "the best is in use";
+#if defined(__x86_64__)
+  const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  EXPECT_EQ(names, avx2 ? "portable SSE2 AVX2 " : "portable SSE2 ");
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+// The families of a build for a processor with no family of its own: the portable one.
+#include "scan/processor_family.h"
+
+namespace skerrow {
+
+std::span<const ProcessorFamily* const> ProcessorFamiliesHere() {
+  static const ProcessorFamily* const kFamilies[] = {&record_token_search::kPortable};
+  return kFamilies;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,23 @@
+#include "scan/processor_family.h"
+
+namespace skerrow {
+namespace {
+
+const ProcessorFamily* current = nullptr;
+
+}  // namespace
+
+const ProcessorFamily& CurrentProcessorFamily() {
+  if (current == nullptr) current = ProcessorFamiliesHere().back();
+  return *current;
+}
+
+void UseProcessorFamily(const ProcessorFamily& family) { current = &family; }
+
+WordBytes ClassifyWordBytes(const char* at) { return CurrentProcessorFamily().classify(at); }
+
+const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
+  return CurrentProcessorFamily().find(stretch_, begin_, end_, from, word);
+}
+
+}  // namespace skerrow

@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "log_generator.h"
-#include "platform/formatted_read.h"
-#include "platform/text_reader.h"
 #include "scan/callers_log_scanner.h"
+#include "text/formatted_read.h"
+#include "text/text_reader.h"
 
 namespace skerrow {
 namespace {

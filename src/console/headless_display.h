@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/display.h"
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 namespace skerrow {
 

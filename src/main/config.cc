@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/formatted_read.h"
+#include "text/formatted_read.h"
 
 namespace skerrow {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 namespace skerrow {
 

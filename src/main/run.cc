@@ -8,9 +8,9 @@
 #include "main/config.h"
 #include "main/exit_status.h"
 #include "platform/file_system.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
 #include "scan/callers_log_scanner.h"
+#include "text/text_reader.h"
+#include "text/text_writer.h"
 #include "uploads/bulletin.h"
 #include "uploads/upload_list.h"
 

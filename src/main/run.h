@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 namespace skerrow {
 

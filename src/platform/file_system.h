@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 namespace skerrow {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "console/ansi_playback.h"
+#include "platform/ansi_playback.h"
 #include "platform/interrupt.h"
 #include "platform/terminal.h"
 #include "platform/windows_console.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 namespace skerrow {
 

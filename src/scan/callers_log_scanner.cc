@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/formatted_read.h"
 #include "scan/record_token_finder.h"
 #include "scan/records.h"
+#include "text/formatted_read.h"
 
 namespace skerrow {
 namespace {
@@ -29,7 +29,7 @@ void RunTokenLoop(TextReader& log, UploadSink& uploads, ReadToken read_token) {
 
 void ScanCallersLog(TextReader& log, UploadSink& uploads) {
   RecordTokenFinder finder;
-  RunTokenLoop(log, uploads, [&finder](TextReader& in, char (&LookFor)[kTokenWidth + 1]) {
+  RunTokenLoop(log, uploads, [&finder](TextReader& in, char(&LookFor)[kTokenWidth + 1]) {
     return finder.ReadRecordToken(in, LookFor);
   });
 }

@@ -1,7 +1,7 @@
 // Finding the uploads in a BBS callers log.
 #pragma once
 
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow {

@@ -1,7 +1,7 @@
 #include "scan/record_token_finder.h"
 
-#include "platform/formatted_read.h"
 #include "scan/record_token_search.h"
+#include "text/formatted_read.h"
 
 namespace skerrow {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 namespace skerrow {
 
@@ -73,10 +73,10 @@ class RecordTokenFinder {
  public:
   /// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
   /// character is '*', or a 'U' followed by a 'p' that may go on to "Uploaded" (where CRs or
-  /// the end of the buffer keep that from being seen at once). The buffer is searched for the bytes that may start a
-  /// record, and a byte found counts only where it starts a token (at 0, 9, 18 ... characters
-  /// into its word, CRs not counted). Returns 1, or -1 when the log ends first. `log` must stand
-  /// where the token loop would read its next token.
+  /// the end of the buffer keep that from being seen at once). The buffer is searched for the bytes
+  /// that may start a record, and a byte found counts only where it starts a token (at 0, 9, 18 ...
+  /// characters into its word, CRs not counted). Returns 1, or -1 when the log ends first. `log`
+  /// must stand where the token loop would read its next token.
   int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]);
 
  private:

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/formatted_read.h"
 #include "scan/record_token_finder.h"
+#include "text/formatted_read.h"
 
 namespace skerrow::record_token_search {
 
@@ -150,8 +150,7 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
 /// characters of its word before it, so it cannot start a token and is not looked at closely.
 /// Nothing before `begin` is taken into account: a start right at `begin` is never dropped.
 template <class Blocks>
-void WorkOutStretch(Stretch& stretch, const char* first_block, const char* begin,
-                    const char* end) {
+void WorkOutStretch(Stretch& stretch, const char* first_block, const char* begin, const char* end) {
   const auto left = static_cast<std::size_t>(end - first_block);
   const std::size_t blocks = std::min(Stretch::kBlocks, (left + kBlockSize - 1) / kBlockSize);
   std::uint64_t with_starts = 0;
@@ -198,8 +197,8 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
   const char* block = first_block + k * kBlockSize;
   const std::uint64_t worked_out =
       (stretch.blocks_with_candidates >> k & 1) != 0 ? stretch.candidates[k] : 0;
-  const std::uint64_t here = (worked_out & ~std::uint64_t{0} << offset) |
-                             std::uint64_t{IsStartByte(*from)} << offset;
+  const std::uint64_t here =
+      (worked_out & ~std::uint64_t{0} << offset) | std::uint64_t{IsStartByte(*from)} << offset;
   if (here != 0) {
     if (const char* at = CheckCandidates(block, here, Blocks::WhiteSpace(block), end, word)) {
       return at;

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/formatted_read.h"
 #include "scan/word_bytes.h"
+#include "text/formatted_read.h"
 
 namespace skerrow {
 namespace {
@@ -198,7 +198,6 @@ void PassOverToEndWord(TextReader& log) {
 }
 
 }  // namespace
-
 
 bool ReadCallerRecord(TextReader& log, Caller& caller) {
   if (ReadCallerRecordInBuffer(log, caller)) return true;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow {

@@ -1,7 +1,7 @@
 // The bulletin (display) file that the BBS shows its callers.
 #pragma once
 
-#include "platform/text_writer.h"
+#include "text/text_writer.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow {

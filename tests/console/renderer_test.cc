@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/ansi_playback.h"
 #include "console/cp437.h"
+#include "platform/ansi_playback.h"
 
 namespace skerrow {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "../scan/reference_scan.h"
 #include "main/config.h"
-#include "platform/byte_stream.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
 #include "scan/callers_log_scanner.h"
 #include "scan/processor_family.h"
+#include "text/byte_stream.h"
+#include "text/text_reader.h"
+#include "text/text_writer.h"
 #include "uploads/bulletin.h"
 #include "uploads/upload_list.h"
 

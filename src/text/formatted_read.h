@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 namespace skerrow {
 
@@ -49,7 +49,7 @@ const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char*
 // the stream drops, at the white space that ends it; null when another byte or the buffer's
 // `end` comes first.
 inline const unsigned char* PastCarriageReturnsToWhiteSpace(const unsigned char* stop,
-                                                          const unsigned char* end) {
+                                                            const unsigned char* end) {
   while (stop != end && *stop == TextReader::kCarriageReturn) ++stop;
   return stop != end && IsPlainWhiteSpace(*stop) ? stop : nullptr;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 namespace skerrow {
 

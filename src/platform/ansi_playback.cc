@@ -1,4 +1,4 @@
-#include "console/ansi_playback.h"
+#include "platform/ansi_playback.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/formatted_read.h"
+#include "text/formatted_read.h"
 
 #include <gtest/gtest.h>
 

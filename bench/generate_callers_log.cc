@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
   }
   const std::uint64_t bytes = std::strtoull(argv[1], nullptr, 10);
   const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  const auto write = [](std::string_view part) { std::fwrite(part.data(), 1, part.size(), stdout); };
+  const auto write = [](std::string_view part) {
+    std::fwrite(part.data(), 1, part.size(), stdout);
+  };
   if (argc > 3 && std::string_view(argv[3]) == "other") {
     skerrow::bench::GenerateOtherCallersLog(bytes, seed, write);
   } else {

@@ -84,7 +84,6 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   std::string shown_name = config.DisplayBBS;
   UpperCase(shown_name);
   ShowDisplayFile(console, shown_name.c_str());
-  const std::string& outpt = config.DisplayBBS;
 
   Enter(step, {kExitLogFailed, "cannot read callers log", config.logname});
   if (const auto size = FindOrdinaryFile(config.logname); !size) {
@@ -115,23 +114,24 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   if (outputs.preview != nullptr) {
     return ShowPreview(config.BBSname, list, *outputs.preview, outputs.preview_colours);
   }
-  Enter(step, {kExitBulletinFailed, "cannot write bulletin", outpt});
+  Enter(step, {kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   if (!out.Open(
-          outpt,
+          config.DisplayBBS,
           {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
           &reason)) {
-    return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, reason);
+    return Failed(kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS, reason);
   }
   TextWriter bulletin(out);
   WriteBulletin(config.BBSname, list, bulletin);
   if (!bulletin.Flush()) {
-    return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, bulletin.error());
+    return Failed(kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS,
+                  bulletin.error());
   }
 
   MarkCleaningUp(console);
   if (!out.Commit(&reason)) {
-    return Failed(kExitBulletinFailed, "cannot write bulletin", outpt, reason);
+    return Failed(kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS, reason);
   }
   return {kExitSuccess, {}};
 }

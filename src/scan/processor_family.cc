@@ -16,7 +16,7 @@ void UseProcessorFamily(const ProcessorFamily& family) { current = &family; }
 
 WordBytes ClassifyWordBytes(const char* at) { return CurrentProcessorFamily().classify(at); }
 
-const char* RecordTokenSearch::Find(const char* from, WordCount& word) {
+const char* RecordTokenSearch::Find(const char* from, WordProgress& word) {
   return CurrentProcessorFamily().find(stretch_, begin_, end_, from, word);
 }
 

@@ -14,7 +14,7 @@ struct ProcessorFamily {
   const char* name;  ///< "portable", "SSE2", "AVX2"
   /// RecordTokenSearch::Find, on the search's stretch and bytes.
   const char* (*find)(record_token_search::Stretch& stretch, const char* begin, const char* end,
-                      const char* from, WordCount& word);
+                      const char* from, WordProgress& word);
   /// ClassifyWordBytes.
   WordBytes (*classify)(const char* at);
 };

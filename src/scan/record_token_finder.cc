@@ -8,7 +8,7 @@ namespace skerrow {
 int RecordTokenFinder::ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
   std::string_view window = log.Buffered();
   // A token starts where the log stands, whatever stands before it.
-  WordCount word{window.data(), 0};
+  WordProgress word{window.data(), 0};
   for (;;) {
     const char* const end = window.data() + window.size();
     if (searched_fill_ != log.fills()) {

@@ -14,7 +14,7 @@ constexpr std::size_t kTokenWidth = 9;
 
 /// How far the current word has come: `count` characters (CRs not counted) before
 /// `counted_to`.
-struct WordCount {
+struct WordProgress {
   const char* counted_to;
   std::size_t count;
 };
@@ -59,7 +59,7 @@ class RecordTokenSearch {
   /// end when there is none. `word` holds the count of the word that `from` stands in (0 where
   /// a token starts at `from`, whatever stands before it) and is carried on to the byte
   /// returned. `from` lies in [begin, end] of Start().
-  const char* Find(const char* from, WordCount& word);
+  const char* Find(const char* from, WordProgress& word);
 
  private:
   const char* begin_ = nullptr;

@@ -9,8 +9,8 @@
 namespace skerrow {
 namespace {
 
-using record_token_search::CloseLook;
 using record_token_search::Spaces;
+using record_token_search::StartBytes;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fULL;
@@ -68,17 +68,17 @@ struct SwarBlocks {
     return Gather(Equal(Load(block - 8), ' ')) << 1 | std::uint64_t{block[-9] == ' '};
   }
 
-  static CloseLook Look(const char* block) {
-    CloseLook look{0, 0, 0};
+  static StartBytes ClassifyStarts(const char* block) {
+    StartBytes start_bytes{0, 0, 0};
     for (int at = 0; at < 64; at += 8) {
       const std::uint64_t word = Load(block + at);
       const std::uint64_t after_word_byte = Gather(Printable(Load(block + at - 1)));
       const std::uint64_t starts = StarsAndUs(word);
-      look.starts |= ((starts & ~after_word_byte) | Gather(Equal(word, 0x1a))) << at;
-      look.starts_after_word_byte |= (starts & after_word_byte) << at;
-      look.spaces |= Gather(Equal(word, ' ')) << at;
+      start_bytes.starts |= ((starts & ~after_word_byte) | Gather(Equal(word, 0x1a))) << at;
+      start_bytes.starts_after_word_byte |= (starts & after_word_byte) << at;
+      start_bytes.spaces |= Gather(Equal(word, ' ')) << at;
     }
-    return look;
+    return start_bytes;
   }
 
   static Spaces WhiteSpace(const char* block) {
@@ -103,7 +103,7 @@ WordBytes Classify(const char* at) {
 }
 
 const char* Find(record_token_search::Stretch& stretch, const char* begin, const char* end,
-                 const char* from, WordCount& word) {
+                 const char* from, WordProgress& word) {
   return record_token_search::FindFrom<SwarBlocks>(stretch, begin, end, from, word);
 }
 

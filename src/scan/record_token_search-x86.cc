@@ -9,9 +9,9 @@
 namespace skerrow {
 namespace {
 
-using record_token_search::CloseLook;
 using record_token_search::FindFrom;
 using record_token_search::Spaces;
+using record_token_search::StartBytes;
 using record_token_search::Stretch;
 
 // A mask of the bytes 9 to 12 and 32, the blanks of the formatted reads.
@@ -61,19 +61,19 @@ struct Sse2Blocks {
     return Bits16(_mm_cmpeq_epi8(Load(block - 16), _mm_set1_epi8(' ')), 0) >> 7;
   }
 
-  static CloseLook Look(const char* block) {
-    CloseLook look{0, 0, 0};
+  static StartBytes ClassifyStarts(const char* block) {
+    StartBytes start_bytes{0, 0, 0};
     for (int at = 0; at < 64; at += 16) {
       const __m128i bytes = Load(block + at);
       const __m128i after_word_byte = _mm_cmpgt_epi8(Load(block + at - 1), _mm_set1_epi8(' '));
       const __m128i starts = StarsAndUs(bytes);
-      look.starts |= Bits16(_mm_or_si128(_mm_andnot_si128(after_word_byte, starts),
-                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a))),
-                            at);
-      look.starts_after_word_byte |= Bits16(_mm_and_si128(after_word_byte, starts), at);
-      look.spaces |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), at);
+      start_bytes.starts |= Bits16(_mm_or_si128(_mm_andnot_si128(after_word_byte, starts),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1a))),
+                                   at);
+      start_bytes.starts_after_word_byte |= Bits16(_mm_and_si128(after_word_byte, starts), at);
+      start_bytes.spaces |= Bits16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), at);
     }
-    return look;
+    return start_bytes;
   }
 
   static Spaces WhiteSpace(const char* block) {
@@ -129,20 +129,21 @@ struct Avx2Blocks {
     return Bits32(_mm256_cmpeq_epi8(Load(block - 32), _mm256_set1_epi8(' ')), 0) >> 23;
   }
 
-  __attribute__((target("avx2"))) static CloseLook Look(const char* block) {
-    CloseLook look{0, 0, 0};
+  __attribute__((target("avx2"))) static StartBytes ClassifyStarts(const char* block) {
+    StartBytes start_bytes{0, 0, 0};
     for (int at = 0; at < 64; at += 32) {
       const __m256i bytes = Load(block + at);
       const __m256i after_word_byte =
           _mm256_cmpgt_epi8(Load(block + at - 1), _mm256_set1_epi8(' '));
       const __m256i starts = StarsAndUs(bytes);
-      look.starts |= Bits32(_mm256_or_si256(_mm256_andnot_si256(after_word_byte, starts),
-                                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a))),
-                            at);
-      look.starts_after_word_byte |= Bits32(_mm256_and_si256(after_word_byte, starts), at);
-      look.spaces |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), at);
+      start_bytes.starts |=
+          Bits32(_mm256_or_si256(_mm256_andnot_si256(after_word_byte, starts),
+                                 _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x1a))),
+                 at);
+      start_bytes.starts_after_word_byte |= Bits32(_mm256_and_si256(after_word_byte, starts), at);
+      start_bytes.spaces |= Bits32(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), at);
     }
-    return look;
+    return start_bytes;
   }
 
   __attribute__((target("avx2"))) static Spaces WhiteSpace(const char* block) {
@@ -159,13 +160,13 @@ struct Avx2Blocks {
 // Everything the search calls is compiled into it, so the AVX2 instructions are used
 // throughout and nothing is called per block.
 __attribute__((target("avx2,popcnt"), flatten)) const char* FindWithAvx2(
-    Stretch& stretch, const char* begin, const char* end, const char* from, WordCount& word) {
+    Stretch& stretch, const char* begin, const char* end, const char* from, WordProgress& word) {
   return FindFrom<Avx2Blocks>(stretch, begin, end, from, word);
 }
 
 __attribute__((flatten)) const char* FindWithSse2(Stretch& stretch, const char* begin,
                                                   const char* end, const char* from,
-                                                  WordCount& word) {
+                                                  WordProgress& word) {
   return FindFrom<Sse2Blocks>(stretch, begin, end, from, word);
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "scan/record_token_finder.h"
+#include "text/byte_classes.h"
 #include "text/formatted_read.h"
 
 namespace skerrow::record_token_search {
@@ -31,16 +32,15 @@ struct Spaces {
 /// The characters before `at` in its word, counted back one byte at a time to the last white
 /// space or to where `word` was counted to. Before `at` there is no Ctrl-Z (the search stops
 /// at the first), so a byte that is neither white space nor part of a word is a CR.
-inline std::size_t CountBack(WordCount& word, const char* at) {
-  using formatted_read_internal::kByteKinds;
+inline std::size_t CountBack(WordProgress& word, const char* at) {
   std::size_t count = 0;
   for (const char* p = at; p != word.counted_to;) {
     const auto kind = kByteKinds[static_cast<unsigned char>(*--p)];
-    if (kind == formatted_read_internal::kBlank) {
+    if (kind == kBlank) {
       word = {at, count};
       return count;
     }
-    count += kind == formatted_read_internal::kWordByte;
+    count += kind == kWordByte;
   }
   word = {at, word.count + count};
   return word.count;
@@ -48,7 +48,7 @@ inline std::size_t CountBack(WordCount& word, const char* at) {
 
 /// The same count for the byte at `offset` in `block`, taken from the block's white space
 /// where the word starts inside the block.
-inline std::size_t CountBefore(WordCount& word, const char* block, const Spaces& spaces,
+inline std::size_t CountBefore(WordProgress& word, const char* block, const Spaces& spaces,
                                unsigned offset) {
   const char* const at = block + offset;
   std::uint64_t uncounted = (std::uint64_t{1} << offset) - 1;
@@ -93,7 +93,7 @@ inline bool PlainlyNotUploaded(const char* at, const char* end) {
 /// What a close look at a block finds, a bit for each byte. Of the bytes that may start a
 /// record ('*' and 'U'), those right after a word byte (33 to 127) are in
 /// `starts_after_word_byte`, the others in `starts` with every Ctrl-Z, which ends the log.
-struct CloseLook {
+struct StartBytes {
   std::uint64_t starts;
   std::uint64_t starts_after_word_byte;
   std::uint64_t spaces;
@@ -129,7 +129,7 @@ inline bool IsStartByte(char at) { return at == '*' || at == 'U' || at == TextRe
 /// Of the bytes of `block` marked in `candidates`, the first that is a Ctrl-Z or starts a token
 /// that may begin a record; null when there is none.
 inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
-                                   const Spaces& spaces, const char* end, WordCount& word) {
+                                   const Spaces& spaces, const char* end, WordProgress& word) {
   do {
     const auto offset = static_cast<unsigned>(std::countr_zero(candidates));
     candidates &= candidates - 1;
@@ -143,14 +143,15 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
 
 /// Works out `stretch`, the one at `first_block` of the blocks that start at `begin`, with the
 /// classification of `Blocks`: `Blocks::MayHoldStart(bytes)` tells whether the 64 bytes at
-/// `bytes` hold a '*', a 'U' or a Ctrl-Z; `Blocks::Look(bytes)` takes a close look at them,
-/// reading the byte before them too; `Blocks::SpacesBefore(bytes)` finds the spaces among the
-/// 9 bytes before them.
+/// `bytes` hold a '*', a 'U' or a Ctrl-Z; `Blocks::ClassifyStarts(bytes)` takes a close look
+/// at them, reading the byte before them too; `Blocks::SpacesBefore(bytes)` finds the spaces
+/// among the 9 bytes before them.
 /// A start right after a word byte with a space among the 8 bytes before that one has 1 to 8
 /// characters of its word before it, so it cannot start a token and is not looked at closely.
 /// Nothing before `begin` is taken into account: a start right at `begin` is never dropped.
 template <class Blocks>
-void WorkOutStretch(Stretch& stretch, const char* first_block, const char* begin, const char* end) {
+void FindStretchCandidates(Stretch& stretch, const char* first_block, const char* begin,
+                           const char* end) {
   const auto left = static_cast<std::size_t>(end - first_block);
   const std::size_t blocks = std::min(Stretch::kBlocks, (left + kBlockSize - 1) / kBlockSize);
   std::uint64_t with_starts = 0;
@@ -161,16 +162,16 @@ void WorkOutStretch(Stretch& stretch, const char* first_block, const char* begin
   for (; with_starts != 0; with_starts &= with_starts - 1) {
     const auto k = static_cast<std::size_t>(std::countr_zero(with_starts));
     const char* const block = first_block + k * kBlockSize;
-    const CloseLook look = Blocks::Look(block);
+    const StartBytes start_bytes = Blocks::ClassifyStarts(block);
     const std::uint64_t spaces_before = block == begin ? 0 : Blocks::SpacesBefore(block);
     const std::uint64_t inside_short_word =
-        look.starts_after_word_byte & SpaceShortlyBefore(look.spaces, spaces_before);
+        start_bytes.starts_after_word_byte & SpaceShortlyBefore(start_bytes.spaces, spaces_before);
     // The last block may run past `end` into bytes that are not the search's.
     const auto in_block = static_cast<std::size_t>(end - block);
     const std::uint64_t valid =
         in_block >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << in_block) - 1;
     const std::uint64_t found =
-        (look.starts | (look.starts_after_word_byte & ~inside_short_word)) & valid;
+        (start_bytes.starts | (start_bytes.starts_after_word_byte & ~inside_short_word)) & valid;
     stretch.candidates[k] = found;
     with_candidates |= std::uint64_t{found != 0} << k;
   }
@@ -178,17 +179,17 @@ void WorkOutStretch(Stretch& stretch, const char* first_block, const char* begin
   stretch.blocks_with_candidates = with_candidates;
 }
 
-/// RecordTokenSearch::Find with the classification of `Blocks` (see WorkOutStretch), in the
+/// RecordTokenSearch::Find with the classification of `Blocks` (see FindStretchCandidates), in the
 /// bytes [`begin`, `end`), of which `stretch` holds one stretch worked out or none.
 template <class Blocks>
 const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
-                     WordCount& word) {
+                     WordProgress& word) {
   if (from == end) return end;
   // Stretches and blocks follow each other from `begin` on.
   const auto into = static_cast<std::size_t>(from - begin);
   const char* first_block = begin + into / Stretch::kSize * Stretch::kSize;
   if (stretch.first_block != first_block) {
-    WorkOutStretch<Blocks>(stretch, first_block, begin, end);
+    FindStretchCandidates<Blocks>(stretch, first_block, begin, end);
   }
   // In the block of `from`, the bytes from there on; and a start right at `from` is looked at
   // whatever stands before it, since a token starts there or the count says otherwise.
@@ -217,7 +218,7 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
     }
     if (end - first_block <= static_cast<std::ptrdiff_t>(Stretch::kSize)) return end;
     first_block += Stretch::kSize;
-    WorkOutStretch<Blocks>(stretch, first_block, begin, end);
+    FindStretchCandidates<Blocks>(stretch, first_block, begin, end);
     blocks = stretch.blocks_with_candidates;
   }
 }

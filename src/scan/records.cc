@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scan/word_bytes.h"
+#include "text/byte_classes.h"
 #include "text/formatted_read.h"
 
 namespace skerrow {
@@ -116,9 +117,9 @@ class PlainWords {
     const auto stop = static_cast<std::size_t>(std::countr_zero(stops));
     // The classified bytes may run past the buffer's end; a word must end before it.
     if (stop >= static_cast<std::size_t>(end_ - at_)) return false;
-    const auto* const next = formatted_read_internal::PastCarriageReturnsToWhiteSpace(
-        reinterpret_cast<const unsigned char*>(at_ + stop),
-        reinterpret_cast<const unsigned char*>(end_));
+    const auto* const next =
+        PastCarriageReturnsToWhiteSpace(reinterpret_cast<const unsigned char*>(at_ + stop),
+                                        reinterpret_cast<const unsigned char*>(end_));
     if (next == nullptr) return false;
     word = {at_, stop};
     at_ = reinterpret_cast<const char*>(next);

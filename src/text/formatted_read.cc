@@ -6,8 +6,6 @@
 
 namespace skerrow {
 
-namespace formatted_read_internal {
-
 const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
@@ -29,6 +27,8 @@ const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char*
   while (from != end && IsPlainWordByte(*from)) ++from;
   return from;
 }
+
+namespace formatted_read_internal {
 
 namespace {
 

@@ -2,17 +2,14 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+#include "text/byte_classes.h"
 #include "text/text_reader.h"
 
 namespace skerrow {
-
-/// White space of the formatted reads: the bytes 9 to 13 and 32. No byte above 127 is.
-constexpr bool IsWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 /// "%c": takes exactly one character, white space included. Returns 1, or -1 at the end of the
 /// stream, storing nothing.
@@ -24,35 +21,6 @@ inline int ReadChar(TextReader& in, char& c) {
 }
 
 namespace formatted_read_internal {
-
-// What a raw byte is to a word read: part of a word as it stands, white space as it stands,
-// or a byte the stream does not hand on as it is (a CR is dropped, a Ctrl-Z ends the stream).
-enum ByteKind : unsigned char { kWordByte, kBlank, kSpecial };
-
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-  std::array<ByteKind, 256> kinds{};
-  for (int b = 0; b < 256; ++b) {
-    kinds[static_cast<std::size_t>(b)] = IsWhiteSpace(b) ? kBlank : kWordByte;
-  }
-  kinds[TextReader::kCarriageReturn] = kSpecial;
-  kinds[TextReader::kCtrlZ] = kSpecial;
-  return kinds;
-}();
-
-constexpr bool IsPlainWordByte(unsigned char b) { return kByteKinds[b] == kWordByte; }
-constexpr bool IsPlainWhiteSpace(unsigned char b) { return kByteKinds[b] == kBlank; }
-
-// The first byte in [`from`, `end`) that is not a word byte as it stands.
-const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char* end);
-
-// Where a word whose bytes stop at `stop` ends for the stream: past the CRs after it, which
-// the stream drops, at the white space that ends it; null when another byte or the buffer's
-// `end` comes first.
-inline const unsigned char* PastCarriageReturnsToWhiteSpace(const unsigned char* stop,
-                                                            const unsigned char* end) {
-  while (stop != end && *stop == TextReader::kCarriageReturn) ++stop;
-  return stop != end && IsPlainWhiteSpace(*stop) ? stop : nullptr;
-}
 
 // The word read done straight in the buffer, for a word that stands there whole, with the
 // white space after it; CRs around it are passed over, as the stream drops them. `word` then

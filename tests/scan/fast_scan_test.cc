@@ -267,7 +267,7 @@ class SearchInput {
   std::ptrdiff_t Find(std::size_t carried, std::size_t from = 0) const {
     RecordTokenSearch search;
     search.Start(begin(), end());
-    WordCount word{begin() + from, carried};
+    WordProgress word{begin() + from, carried};
     const char* found = search.Find(begin() + from, word);
     return found == end() ? -1 : found - begin();
   }
@@ -388,7 +388,7 @@ TEST_EVERY_FAMILY(FastScan, SearchGoesOnFromTokenToTokenThroughItsBytes) {
     search.Start(input.begin(), input.end());
     std::vector<std::size_t> found;
     for (const char* from = input.begin();;) {
-      WordCount word{from, 0};
+      WordProgress word{from, 0};
       const char* at = search.Find(from, word);
       if (at == input.end()) break;
       found.push_back(static_cast<std::size_t>(at - input.begin()));

@@ -1,6 +1,5 @@
-// The search for record tokens in one buffer, 64 bytes at a time. Each processor family
-// supplies the classification of a block (which bytes may start a record, which are white
-// space, which are CRs); the rest is shared here.
+// The search for record tokens in one buffer, 64 bytes at a time, written once over the
+// BlockClassifier of a processor family's ByteVector.
 //
 // A stretch of 64 blocks is looked at in two passes, neither of which branches on what a block
 // holds (the branches would be mispredicted too often to pay): the first finds the blocks with a
@@ -15,19 +14,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "scan/block_classifier.h"
+#include "scan/byte_vector.h"
 #include "scan/record_token_finder.h"
 #include "text/byte_classes.h"
 #include "text/formatted_read.h"
 
 namespace skerrow::record_token_search {
-
-/// The white space of a block, a bit for each byte (bit i for byte i): `blanks` for the bytes
-/// the formatted reads skip (9 to 12 and 32), `carriage_returns` for the CRs, which the stream
-/// drops and which therefore neither end a word nor count in it.
-struct Spaces {
-  std::uint64_t blanks;
-  std::uint64_t carriage_returns;
-};
 
 /// The characters before `at` in its word, counted back one byte at a time to the last white
 /// space or to where `word` was counted to. Before `at` there is no Ctrl-Z (the search stops
@@ -90,15 +83,6 @@ inline bool PlainlyNotUploaded(const char* at, const char* end) {
   return true;
 }
 
-/// What a close look at a block finds, a bit for each byte. Of the bytes that may start a
-/// record ('*' and 'U'), those right after a word byte (33 to 127) are in
-/// `starts_after_word_byte`, the others in `starts` with every Ctrl-Z, which ends the log.
-struct StartBytes {
-  std::uint64_t starts;
-  std::uint64_t starts_after_word_byte;
-  std::uint64_t spaces;
-};
-
 /// For the spaces among the 9 bytes before a block (bit k for the byte 9 - k bytes before its
 /// first), bit i set where a space stands among the bytes i - 9 to i - 2 of the block (for i
 /// from 0 to 8).
@@ -142,28 +126,27 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
 }
 
 /// Works out `stretch`, the one at `first_block` of the blocks that start at `begin`, with the
-/// classification of `Blocks`: `Blocks::MayHoldStart(bytes)` tells whether the 64 bytes at
-/// `bytes` hold a '*', a 'U' or a Ctrl-Z; `Blocks::ClassifyStarts(bytes)` takes a close look
-/// at them, reading the byte before them too; `Blocks::SpacesBefore(bytes)` finds the spaces
-/// among the 9 bytes before them.
+/// BlockClassifier of `V`.
 /// A start right after a word byte with a space among the 8 bytes before that one has 1 to 8
 /// characters of its word before it, so it cannot start a token and is not looked at closely.
 /// Nothing before `begin` is taken into account: a start right at `begin` is never dropped.
-template <class Blocks>
+template <ByteVector V>
 void FindStretchCandidates(Stretch& stretch, const char* first_block, const char* begin,
                            const char* end) {
   const auto left = static_cast<std::size_t>(end - first_block);
   const std::size_t blocks = std::min(Stretch::kBlocks, (left + kBlockSize - 1) / kBlockSize);
   std::uint64_t with_starts = 0;
   for (std::size_t k = 0; k != blocks; ++k) {
-    with_starts |= std::uint64_t{Blocks::MayHoldStart(first_block + k * kBlockSize)} << k;
+    with_starts |= std::uint64_t{BlockClassifier<V>::MayHoldStart(first_block + k * kBlockSize)}
+                   << k;
   }
   std::uint64_t with_candidates = 0;
   for (; with_starts != 0; with_starts &= with_starts - 1) {
     const auto k = static_cast<std::size_t>(std::countr_zero(with_starts));
     const char* const block = first_block + k * kBlockSize;
-    const StartBytes start_bytes = Blocks::ClassifyStarts(block);
-    const std::uint64_t spaces_before = block == begin ? 0 : Blocks::SpacesBefore(block);
+    const StartBytes start_bytes = BlockClassifier<V>::ClassifyStarts(block);
+    const std::uint64_t spaces_before =
+        block == begin ? 0 : BlockClassifier<V>::SpacesBefore(block);
     const std::uint64_t inside_short_word =
         start_bytes.starts_after_word_byte & SpaceShortlyBefore(start_bytes.spaces, spaces_before);
     // The last block may run past `end` into bytes that are not the search's.
@@ -179,9 +162,9 @@ void FindStretchCandidates(Stretch& stretch, const char* first_block, const char
   stretch.blocks_with_candidates = with_candidates;
 }
 
-/// RecordTokenSearch::Find with the classification of `Blocks` (see FindStretchCandidates), in the
-/// bytes [`begin`, `end`), of which `stretch` holds one stretch worked out or none.
-template <class Blocks>
+/// RecordTokenSearch::Find with the BlockClassifier of `V`, in the bytes [`begin`, `end`), of which
+/// `stretch` holds one stretch worked out or none.
+template <ByteVector V>
 const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
                      WordProgress& word) {
   if (from == end) return end;
@@ -189,7 +172,7 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
   const auto into = static_cast<std::size_t>(from - begin);
   const char* first_block = begin + into / Stretch::kSize * Stretch::kSize;
   if (stretch.first_block != first_block) {
-    FindStretchCandidates<Blocks>(stretch, first_block, begin, end);
+    FindStretchCandidates<V>(stretch, first_block, begin, end);
   }
   // In the block of `from`, the bytes from there on; and a start right at `from` is looked at
   // whatever stands before it, since a token starts there or the count says otherwise.
@@ -201,7 +184,8 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
   const std::uint64_t here =
       (worked_out & ~std::uint64_t{0} << offset) | std::uint64_t{IsStartByte(*from)} << offset;
   if (here != 0) {
-    if (const char* at = CheckCandidates(block, here, Blocks::WhiteSpace(block), end, word)) {
+    if (const char* at =
+            CheckCandidates(block, here, BlockClassifier<V>::WhiteSpace(block), end, word)) {
       return at;
     }
   }
@@ -212,13 +196,13 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
       const auto next = static_cast<unsigned>(std::countr_zero(blocks));
       block = first_block + next * kBlockSize;
       if (const char* at = CheckCandidates(block, stretch.candidates[next],
-                                           Blocks::WhiteSpace(block), end, word)) {
+                                           BlockClassifier<V>::WhiteSpace(block), end, word)) {
         return at;
       }
     }
     if (end - first_block <= static_cast<std::ptrdiff_t>(Stretch::kSize)) return end;
     first_block += Stretch::kSize;
-    FindStretchCandidates<Blocks>(stretch, first_block, begin, end);
+    FindStretchCandidates<V>(stretch, first_block, begin, end);
     blocks = stretch.blocks_with_candidates;
   }
 }

@@ -1,0 +1,106 @@
+// What the bytes of a block of 64 are to the record search and to the word reads, written once
+// over a family's ByteVector. This is where the search and the word reads meet the text-mode
+// rules: a CR is dropped by the stream, a Ctrl-Z ends it, a NUL ends a word's text.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "scan/byte_vector.h"
+#include "scan/record_token_finder.h"
+#include "scan/word_bytes.h"
+#include "text/text_reader.h"
+
+namespace skerrow::record_token_search {
+
+/// The white space of a block, a bit for each byte (bit i for byte i): `blanks` for the bytes
+/// the formatted reads skip (9 to 12 and 32), `carriage_returns` for the CRs, which the stream
+/// drops and which therefore neither end a word nor count in it.
+struct Spaces {
+  std::uint64_t blanks;
+  std::uint64_t carriage_returns;
+};
+
+/// What a close look at a block finds, a bit for each byte. Of the bytes that may start a
+/// record ('*' and 'U'), those right after a word byte (33 to 127) are in
+/// `starts_after_word_byte`, the others in `starts` with every Ctrl-Z, which ends the log.
+struct StartBytes {
+  std::uint64_t starts;
+  std::uint64_t starts_after_word_byte;
+  std::uint64_t spaces;
+};
+
+template <ByteVector V>
+struct BlockClassifier {
+  static V Blanks(V bytes) { return bytes.Equal(' ') | bytes.InRange('\t', '\f'); }
+  static V StarsAndUs(V bytes) { return bytes.EqualEither('*', 'U'); }
+  static V Starts(V bytes) { return StarsAndUs(bytes) | bytes.Equal(TextReader::kCtrlZ); }
+
+  /// True when the 64 bytes at `block` hold a '*', a 'U' or a Ctrl-Z.
+  static bool MayHoldStart(const char* block) {
+    V starts = Starts(V::Load(block));
+    for (std::size_t at = V::kBytes; at < kBlockSize; at += V::kBytes) {
+      starts = starts | Starts(V::Load(block + at));
+    }
+    return starts.Bits() != 0;
+  }
+
+  /// The spaces among the 9 bytes before `block`, bit k for the byte 9 - k bytes before it.
+  static std::uint64_t SpacesBefore(const char* block) {
+    constexpr std::size_t kLoaded = std::max<std::size_t>(16, V::kBytes);
+    std::uint64_t spaces = 0;
+    for (std::size_t at = 0; at < kLoaded; at += V::kBytes) {
+      spaces |= V::Load(block - kLoaded + at).Equal(' ').Bits() << at;
+    }
+    return spaces >> (kLoaded - 9);
+  }
+
+  /// The close look at the 64 bytes at `block`, which reads the byte before them too.
+  static StartBytes ClassifyStarts(const char* block) {
+    StartBytes start_bytes{0, 0, 0};
+    for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
+      const V bytes = V::Load(block + at);
+      const V after_word_byte = V::Load(block + at - 1).Above(' ');
+      const V starts = StarsAndUs(bytes);
+      const V ends = bytes.Equal(TextReader::kCtrlZ);
+      start_bytes.starts |= (starts.AndNot(after_word_byte) | ends).Bits() << at;
+      start_bytes.starts_after_word_byte |= (starts & after_word_byte).Bits() << at;
+      start_bytes.spaces |= bytes.Equal(' ').Bits() << at;
+    }
+    return start_bytes;
+  }
+
+  /// The Spaces of the 64 bytes at `block`.
+  static Spaces WhiteSpace(const char* block) {
+    const auto [blanks, carriage_returns] =
+        BlanksAnd(block, [](V bytes) { return bytes.Equal(TextReader::kCarriageReturn); });
+    return {blanks, carriage_returns};
+  }
+
+  /// ClassifyWordBytes.
+  static WordBytes ClassifyWordBytes(const char* block) {
+    const auto [blanks, others] = BlanksAnd(block, [](V bytes) {
+      return bytes.Equal(TextReader::kCarriageReturn) | bytes.Equal(TextReader::kCtrlZ) |
+             bytes.Equal('\0');
+    });
+    return {blanks, others};
+  }
+
+ private:
+  // The blanks of the 64 bytes at `block`, and the bytes `mark` marks.
+  template <class Mark>
+  static std::pair<std::uint64_t, std::uint64_t> BlanksAnd(const char* block, Mark mark) {
+    std::uint64_t blanks = 0;
+    std::uint64_t marked = 0;
+    for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
+      const V bytes = V::Load(block + at);
+      blanks |= Blanks(bytes).Bits() << at;
+      marked |= mark(bytes).Bits() << at;
+    }
+    return {blanks, marked};
+  }
+};
+
+}  // namespace skerrow::record_token_search

@@ -1,0 +1,69 @@
+// The portable family, in plain C++: eight bytes at a time in a 64-bit integer. A mask holds
+// its set bytes as their high bit alone, every other bit clear.
+#include <bit>
+#include <cstring>
+
+#include "scan/processor_family.h"
+#include "scan/record_token_search.h"
+
+namespace skerrow {
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+struct WordVector {
+  static constexpr std::size_t kBytes = 8;
+
+  std::uint64_t word;  // the first byte in the lowest bits
+
+  static WordVector Load(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return {word};
+  }
+
+  WordVector Equal(char byte) const {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return {~(((x & kLows) + kLows) | x | kLows)};
+  }
+
+  WordVector EqualEither(char one, char other) const {
+    return {Equal(one).word | Equal(other).word};
+  }
+
+  // Adding 128 - low to the low seven bits of a byte sets its high bit from `low` on; a byte
+  // with the high bit set is above 127.
+  WordVector InRange(char low, char high) const {
+    const std::uint64_t lows = word & kLows;
+    const std::uint64_t from_low = lows + kOnes * (0x80 - static_cast<unsigned char>(low));
+    const std::uint64_t past_high = lows + kOnes * (0x7f - static_cast<unsigned char>(high));
+    return {from_low & ~past_high & ~word & kHighs};
+  }
+
+  WordVector Above(char byte) const { return InRange(static_cast<char>(byte + 1), 127); }
+
+  friend WordVector operator|(WordVector a, WordVector b) { return {a.word | b.word}; }
+  friend WordVector operator&(WordVector a, WordVector b) { return {a.word & b.word}; }
+  WordVector AndNot(WordVector other) const { return {word & ~other.word}; }
+
+  // The high bits of the eight bytes gathered into the lowest eight bits.
+  std::uint64_t Bits() const { return ((word >> 7) * 0x0102040810204080ULL) >> 56; }
+};
+
+const char* Find(record_token_search::Stretch& stretch, const char* begin, const char* end,
+                 const char* from, WordProgress& word) {
+  return record_token_search::FindFrom<WordVector>(stretch, begin, end, from, word);
+}
+
+WordBytes Classify(const char* at) {
+  return record_token_search::BlockClassifier<WordVector>::ClassifyWordBytes(at);
+}
+
+}  // namespace
+
+const ProcessorFamily record_token_search::kPortable = {"portable", Find, Classify};
+
+}  // namespace skerrow

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "scan/byte_vector.h"
 #include "scan/record_token_finder.h"
@@ -72,34 +71,22 @@ struct BlockClassifier {
     return start_bytes;
   }
 
-  /// The Spaces of the 64 bytes at `block`.
+  /// The Spaces of the 64 bytes at `block` (the ends, unused, are compiled away).
   static Spaces WhiteSpace(const char* block) {
-    const auto [blanks, carriage_returns] =
-        BlanksAnd(block, [](V bytes) { return bytes.Equal(TextReader::kCarriageReturn); });
-    return {blanks, carriage_returns};
+    const WordBytes word_bytes = ClassifyWordBytes(block);
+    return {word_bytes.blanks, word_bytes.carriage_returns};
   }
 
-  /// ClassifyWordBytes.
+  /// ClassifyWordBytes: the Spaces, and the Ctrl-Zs and NULs.
   static WordBytes ClassifyWordBytes(const char* block) {
-    const auto [blanks, others] = BlanksAnd(block, [](V bytes) {
-      return bytes.Equal(TextReader::kCarriageReturn) | bytes.Equal(TextReader::kCtrlZ) |
-             bytes.Equal('\0');
-    });
-    return {blanks, others};
-  }
-
- private:
-  // The blanks of the 64 bytes at `block`, and the bytes `mark` marks.
-  template <class Mark>
-  static std::pair<std::uint64_t, std::uint64_t> BlanksAnd(const char* block, Mark mark) {
-    std::uint64_t blanks = 0;
-    std::uint64_t marked = 0;
+    WordBytes word_bytes{0, 0, 0};
     for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
       const V bytes = V::Load(block + at);
-      blanks |= Blanks(bytes).Bits() << at;
-      marked |= mark(bytes).Bits() << at;
+      word_bytes.blanks |= Blanks(bytes).Bits() << at;
+      word_bytes.carriage_returns |= bytes.Equal(TextReader::kCarriageReturn).Bits() << at;
+      word_bytes.ends |= (bytes.Equal(TextReader::kCtrlZ) | bytes.Equal('\0')).Bits() << at;
     }
-    return {blanks, marked};
+    return word_bytes;
   }
 };
 

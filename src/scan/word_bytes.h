@@ -6,12 +6,12 @@
 namespace skerrow {
 
 /// For 64 bytes, a bit for each (bit i for byte i): in `blanks` the white space of the formatted
-/// reads (9 to 12 and 32), in `others` the bytes that a word read straight from the buffer
-/// leaves to the exact read: a CR, which the stream drops, a Ctrl-Z, which ends it, and a NUL,
-/// which ends a text.
+/// reads (9 to 12 and 32), in `carriage_returns` the CRs, which the stream drops, and in `ends`
+/// the Ctrl-Zs, which end it, and the NULs, which end a word's text.
 struct WordBytes {
   std::uint64_t blanks;
-  std::uint64_t others;
+  std::uint64_t carriage_returns;
+  std::uint64_t ends;
 };
 
 /// The WordBytes of the 64 bytes at `at`, which must all be readable.

@@ -74,13 +74,20 @@ inline bool MayContinueWithP(const char* at, const char* end) {
 /// eight bytes stand before `end` with no CR or Ctrl-Z among them, so they are its first
 /// characters as they stand, and they are not "Uploaded".
 inline bool PlainlyNotUploaded(const char* at, const char* end) {
-  constexpr std::string_view kUploaded = "Uploaded";
-  if (end - at < static_cast<std::ptrdiff_t>(kUploaded.size())) return false;
-  if (std::memcmp(at, kUploaded.data(), kUploaded.size()) == 0) return false;
-  for (std::size_t i = 1; i < kUploaded.size(); ++i) {
-    if (at[i] == TextReader::kCarriageReturn || at[i] == TextReader::kCtrlZ) return false;
-  }
-  return true;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  if (end - at < 8) return false;
+  std::uint64_t bytes;
+  std::uint64_t uploaded;
+  std::memcpy(&bytes, at, sizeof bytes);
+  std::memcpy(&uploaded, "Uploaded", sizeof uploaded);
+  if (bytes == uploaded) return false;
+  // A high bit for each byte that is a CR or a Ctrl-Z, exact as to whether there is one.
+  const auto equal = [bytes](unsigned char byte) {
+    const std::uint64_t x = bytes ^ (kOnes * byte);
+    return (x - kOnes) & ~x & kHighs;
+  };
+  return (equal(TextReader::kCarriageReturn) | equal(TextReader::kCtrlZ)) == 0;
 }
 
 /// For the spaces among the 9 bytes before a block (bit k for the byte 9 - k bytes before its
@@ -119,7 +126,7 @@ inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
     candidates &= candidates - 1;
     const char* const at = block + offset;
     if (*at == TextReader::kCtrlZ) return at;
-    if (*at == 'U' && (!MayContinueWithP(at, end) || PlainlyNotUploaded(at, end))) continue;
+    if (*at == 'U' && (PlainlyNotUploaded(at, end) || !MayContinueWithP(at, end))) continue;
     if (CountBefore(word, block, spaces, offset) % kTokenWidth == 0) return at;
   } while (candidates != 0);
   return nullptr;

@@ -4,7 +4,8 @@
 Usage: compare.py SKERROW LOG [ROUNDS]
 Each round runs every command once, with no terminal (a session of its own) and the page
 cache warm; prints the medians of the wall time (with GB/s and the ratios to wc -l and to
-cat) and of the user and system CPU times, and the peak resident memory.
+cat) and of the user and system CPU times, and the peak resident memory; and the ratio of
+skerrow to wc -l paired round by round, with its range.
 """
 import os
 import statistics
@@ -61,6 +62,10 @@ def main():
                 systems[name].append(system)
                 memory[name] = max(memory[name], rss)
     print(f"log: {size / 1e6:.1f} MB, {rounds} rounds, median of each")
+    # The ratio to wc -l round by round, so that a drift of the machine's speed cancels out.
+    paired = sorted(s / w for s, w in zip(times["skerrow"], times["wc -l"]))
+    print(f"  skerrow / wc -l, paired by round: median {statistics.median(paired):.2f}, "
+          f"from {paired[0]:.2f} to {paired[-1]:.2f}")
     wc = statistics.median(times["wc -l"])
     cat = statistics.median(times["cat"])
     for name in commands:

@@ -100,9 +100,10 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   DrawProgressBox(console);
   MarkScanRunning(console);
   UploadList list;
-  // Reads of 256 KiB cost fewer system calls than the default and still stay in the
-  // processor's second-level cache for the scan.
-  TextReader log(log_file, std::size_t{1} << 18);
+  // Reads of 768 KiB: measured on a 1 GiB log, the run takes about 0.93 times as long as with
+  // 256 KiB (fewer system calls, and the page cache is read in longer runs), and the peak
+  // resident memory stays under 4 MiB (1 MiB would take it to 3.9).
+  TextReader log(log_file, std::size_t{3} << 18);
   ScanCallersLog(log, list);
   if (log.failed()) {
     return Failed(kExitLogFailed, "cannot read callers log", config.logname, log.error());

@@ -118,16 +118,32 @@ inline std::uint64_t SpaceShortlyBefore(std::uint64_t spaces, std::uint64_t spac
 inline bool IsStartByte(char at) { return at == '*' || at == 'U' || at == TextReader::kCtrlZ; }
 
 /// Of the bytes of `block` marked in `candidates`, the first that is a Ctrl-Z or starts a token
-/// that may begin a record; null when there is none.
-inline const char* CheckCandidates(const char* block, std::uint64_t candidates,
-                                   const Spaces& spaces, const char* end, WordProgress& word) {
+/// that may begin a record; null when there is none. A start a few bytes past where its word was
+/// counted to is counted a byte at a time; the others on the block's Spaces, which
+/// `white_space()` gives, worked out only when one needs them.
+template <class WhiteSpace>
+const char* CheckCandidates(const char* block, std::uint64_t candidates, WhiteSpace white_space,
+                            const char* end, WordProgress& word) {
+  constexpr std::ptrdiff_t kCountedByBytes = 16;
+  Spaces spaces{};
+  bool have_spaces = false;
   do {
     const auto offset = static_cast<unsigned>(std::countr_zero(candidates));
     candidates &= candidates - 1;
     const char* const at = block + offset;
     if (*at == TextReader::kCtrlZ) return at;
     if (*at == 'U' && (PlainlyNotUploaded(at, end) || !MayContinueWithP(at, end))) continue;
-    if (CountBefore(word, block, spaces, offset) % kTokenWidth == 0) return at;
+    std::size_t count;
+    if (at - word.counted_to <= kCountedByBytes) {
+      count = CountBack(word, at);
+    } else {
+      if (!have_spaces) {
+        spaces = white_space();
+        have_spaces = true;
+      }
+      count = CountBefore(word, block, spaces, offset);
+    }
+    if (count % kTokenWidth == 0) return at;
   } while (candidates != 0);
   return nullptr;
 }
@@ -175,6 +191,9 @@ template <ByteVector V>
 const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
                      WordProgress& word) {
   if (from == end) return end;
+  const auto white_space_of = [](const char* block) {
+    return [block] { return BlockClassifier<V>::WhiteSpace(block); };
+  };
   // Stretches and blocks follow each other from `begin` on.
   const auto into = static_cast<std::size_t>(from - begin);
   const char* first_block = begin + into / Stretch::kSize * Stretch::kSize;
@@ -191,8 +210,7 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
   const std::uint64_t here =
       (worked_out & ~std::uint64_t{0} << offset) | std::uint64_t{IsStartByte(*from)} << offset;
   if (here != 0) {
-    if (const char* at =
-            CheckCandidates(block, here, BlockClassifier<V>::WhiteSpace(block), end, word)) {
+    if (const char* at = CheckCandidates(block, here, white_space_of(block), end, word)) {
       return at;
     }
   }
@@ -202,8 +220,8 @@ const char* FindFrom(Stretch& stretch, const char* begin, const char* end, const
     for (; blocks != 0; blocks &= blocks - 1) {
       const auto next = static_cast<unsigned>(std::countr_zero(blocks));
       block = first_block + next * kBlockSize;
-      if (const char* at = CheckCandidates(block, stretch.candidates[next],
-                                           BlockClassifier<V>::WhiteSpace(block), end, word)) {
+      if (const char* at =
+              CheckCandidates(block, stretch.candidates[next], white_space_of(block), end, word)) {
         return at;
       }
     }

@@ -5,7 +5,8 @@ Usage: make_shape.py SHAPE BYTES OUT
 Shapes: stars (one caller record that never ends: "* * * ..."), no-end-word (caller lines
 without a word starting with 'l'), uploade ("Uploade Uploade ..."), no-blanks
 ("UUUU***UploadedUploaded" repeated), carriage-returns (runs of CRs), dense-callers (every line
-a caller record), dense-uploads (every line an upload record), random (random bytes).
+a caller record), dense-uploads (every line an upload record), random (random bytes, which end
+at their first Ctrl-Z), random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end).
 """
 import random
 import sys
@@ -26,6 +27,8 @@ def main():
     with open(out, "wb") as log:
         if shape == "random":
             log.write(random.Random(1).randbytes(size))
+        elif shape == "random-no-ctrl-z":
+            log.write(random.Random(1).randbytes(size).replace(b"\x1a", b"\x1b"))
         else:
             unit = UNITS[shape]
             log.write(unit * (size // len(unit)))

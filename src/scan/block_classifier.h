@@ -56,13 +56,16 @@ struct BlockClassifier {
     return spaces >> (kLoaded - 9);
   }
 
-  /// The close look at the 64 bytes at `block`, which reads the byte before them too.
+  /// The close look at the 64 bytes at `block`, which reads the bytes before and after them
+  /// too. A 'U' counts only where the byte after it is a 'p' or a CR (which the stream drops):
+  /// the caller sees to a 'U' whose next byte is not the search's.
   static StartBytes ClassifyStarts(const char* block) {
     StartBytes start_bytes{0, 0, 0};
     for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
       const V bytes = V::Load(block + at);
       const V after_word_byte = V::Load(block + at - 1).Above(' ');
-      const V starts = StarsAndUs(bytes);
+      const V before_p = V::Load(block + at + 1).EqualEither('p', TextReader::kCarriageReturn);
+      const V starts = bytes.Equal('*') | (bytes.Equal('U') & before_p);
       const V ends = bytes.Equal(TextReader::kCtrlZ);
       start_bytes.starts |= (starts.AndNot(after_word_byte) | ends).Bits() << at;
       start_bytes.starts_after_word_byte |= (starts & after_word_byte).Bits() << at;

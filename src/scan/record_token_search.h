@@ -176,8 +176,12 @@ void FindStretchCandidates(Stretch& stretch, const char* first_block, const char
     const auto in_block = static_cast<std::size_t>(end - block);
     const std::uint64_t valid =
         in_block >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << in_block) - 1;
+    // A 'U' right before `end` is looked at whatever stands after it, which is not the search's.
+    const std::uint64_t last_u =
+        in_block <= kBlockSize && end[-1] == 'U' ? std::uint64_t{1} << (in_block - 1) : 0;
     const std::uint64_t found =
-        (start_bytes.starts | (start_bytes.starts_after_word_byte & ~inside_short_word)) & valid;
+        (start_bytes.starts | (start_bytes.starts_after_word_byte & ~inside_short_word) | last_u) &
+        valid;
     stretch.candidates[k] = found;
     with_candidates |= std::uint64_t{found != 0} << k;
   }

@@ -12,15 +12,13 @@ namespace {
 // The token loop: every token is tested, and a record's token has its record read.
 // `read_token` reads the next token into LookFor and returns 1, or -1 at the end.
 template <typename ReadToken>
-void RunTokenLoop(TextReader& log, UploadSink& uploads, ReadToken read_token) {
-  Caller caller;
-  std::uint64_t number = 0;
+void RunTokenLoop(TextReader& log, ScanState& state, ReadToken read_token) {
   char LookFor[kTokenWidth + 1] = {};
   while (read_token(log, LookFor) == 1) {
     if (BeginsCallerRecord(LookFor)) {
-      if (!ReadCallerRecord(log, caller)) return;
+      if (!ReadCallerRecord(log, state.caller)) return;
     } else if (BeginsUploadRecord(LookFor)) {
-      if (!ReadUploadRecord(log, caller, number, uploads)) return;
+      if (!ReadUploadRecord(log, state)) return;
     }
   }
 }
@@ -28,14 +26,16 @@ void RunTokenLoop(TextReader& log, UploadSink& uploads, ReadToken read_token) {
 }  // namespace
 
 void ScanCallersLog(TextReader& log, UploadSink& uploads) {
+  ScanState state(uploads);
   RecordTokenFinder finder;
-  RunTokenLoop(log, uploads, [&finder](TextReader& in, char(&LookFor)[kTokenWidth + 1]) {
-    return finder.ReadRecordToken(in, LookFor);
+  RunTokenLoop(log, state, [&](TextReader& in, char(&LookFor)[kTokenWidth + 1]) {
+    return finder.ReadRecordToken(in, LookFor, state);
   });
 }
 
 void ScanCallersLogTokenByToken(TextReader& log, UploadSink& uploads) {
-  RunTokenLoop(log, uploads, [](TextReader& in, char(&LookFor)[kTokenWidth + 1]) {
+  ScanState state(uploads);
+  RunTokenLoop(log, state, [](TextReader& in, char(&LookFor)[kTokenWidth + 1]) {
     return ReadWord(in, LookFor, sizeof LookFor, kTokenWidth);
   });
 }

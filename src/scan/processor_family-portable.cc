@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "scan/buffered_records.h"
 #include "scan/processor_family.h"
 #include "scan/record_token_search.h"
 
@@ -58,12 +59,17 @@ const char* Find(record_token_search::Stretch& stretch, const char* begin, const
   return record_token_search::FindFrom<WordVector>(stretch, begin, end, from, word);
 }
 
+const char* Scan(record_token_search::Stretch& stretch, const char* begin, const char* end,
+                 const char* from, WordProgress& word, ScanState& state) {
+  return record_token_search::ScanFrom<WordVector>(stretch, begin, end, from, word, state);
+}
+
 WordBytes Classify(const char* at) {
   return record_token_search::BlockClassifier<WordVector>::ClassifyWordBytes(at);
 }
 
 }  // namespace
 
-const ProcessorFamily record_token_search::kPortable = {"portable", Find, Classify};
+const ProcessorFamily record_token_search::kPortable = {"portable", Find, Scan, Classify};
 
 }  // namespace skerrow

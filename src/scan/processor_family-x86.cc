@@ -2,6 +2,7 @@
 // offers it (checked once, at run time); the portable family beside them.
 #include <immintrin.h>
 
+#include "scan/buffered_records.h"
 #include "scan/processor_family.h"
 #include "scan/record_token_search.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using record_token_search::BlockClassifier;
 using record_token_search::FindFrom;
+using record_token_search::ScanFrom;
 using record_token_search::Stretch;
 
 struct Sse2Vector {
@@ -119,6 +121,11 @@ struct Avx2Vector {
   return FindFrom<Sse2Vector>(stretch, begin, end, from, word);
 }
 
+[[gnu::flatten]] const char* ScanWithSse2(Stretch& stretch, const char* begin, const char* end,
+                                          const char* from, WordProgress& word, ScanState& state) {
+  return ScanFrom<Sse2Vector>(stretch, begin, end, from, word, state);
+}
+
 [[gnu::flatten]] WordBytes ClassifyWithSse2(const char* at) {
   return BlockClassifier<Sse2Vector>::ClassifyWordBytes(at);
 }
@@ -128,12 +135,18 @@ struct Avx2Vector {
   return FindFrom<Avx2Vector>(stretch, begin, end, from, word);
 }
 
+[[gnu::target("avx2,popcnt"), gnu::flatten]] const char* ScanWithAvx2(
+    Stretch& stretch, const char* begin, const char* end, const char* from, WordProgress& word,
+    ScanState& state) {
+  return ScanFrom<Avx2Vector>(stretch, begin, end, from, word, state);
+}
+
 [[gnu::target("avx2"), gnu::flatten]] WordBytes ClassifyWithAvx2(const char* at) {
   return BlockClassifier<Avx2Vector>::ClassifyWordBytes(at);
 }
 
-constexpr ProcessorFamily kSse2 = {"SSE2", FindWithSse2, ClassifyWithSse2};
-constexpr ProcessorFamily kAvx2 = {"AVX2", FindWithAvx2, ClassifyWithAvx2};
+constexpr ProcessorFamily kSse2 = {"SSE2", FindWithSse2, ScanWithSse2, ClassifyWithSse2};
+constexpr ProcessorFamily kAvx2 = {"AVX2", FindWithAvx2, ScanWithAvx2, ClassifyWithAvx2};
 
 }  // namespace
 

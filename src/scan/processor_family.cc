@@ -20,4 +20,8 @@ const char* RecordTokenSearch::Find(const char* from, WordProgress& word) {
   return CurrentProcessorFamily().find(stretch_, begin_, end_, from, word);
 }
 
+const char* RecordTokenSearch::Scan(const char* from, WordProgress& word, ScanState& state) {
+  return CurrentProcessorFamily().scan(stretch_, begin_, end_, from, word, state);
+}
+
 }  // namespace skerrow

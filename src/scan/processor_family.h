@@ -15,6 +15,9 @@ struct ProcessorFamily {
   /// RecordTokenSearch::Find, on the search's stretch and bytes.
   const char* (*find)(record_token_search::Stretch& stretch, const char* begin, const char* end,
                       const char* from, WordProgress& word);
+  /// RecordTokenSearch::Scan, on the search's stretch and bytes.
+  const char* (*scan)(record_token_search::Stretch& stretch, const char* begin, const char* end,
+                      const char* from, WordProgress& word, ScanState& state);
   /// ClassifyWordBytes.
   WordBytes (*classify)(const char* at);
 };

@@ -5,7 +5,8 @@
 
 namespace skerrow {
 
-int RecordTokenFinder::ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]) {
+int RecordTokenFinder::ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1],
+                                       ScanState& state) {
   std::string_view window = log.Buffered();
   // A token starts where the log stands, whatever stands before it.
   WordProgress word{window.data(), 0};
@@ -15,7 +16,7 @@ int RecordTokenFinder::ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWi
       search_.Start(window.data(), end);
       searched_fill_ = log.fills();
     }
-    const char* const at = search_.Find(window.data(), word);
+    const char* const at = search_.Scan(window.data(), word, state);
     if (at != end) {
       if (*at == TextReader::kCtrlZ) {
         log.EndHere();

@@ -9,6 +9,8 @@
 
 namespace skerrow {
 
+struct ScanState;
+
 /// The characters of a token: the token loop reads the log as words of at most this many.
 constexpr std::size_t kTokenWidth = 9;
 
@@ -61,6 +63,11 @@ class RecordTokenSearch {
   /// returned. `from` lies in [begin, end] of Start().
   const char* Find(const char* from, WordProgress& word);
 
+  /// Find(), and the record of each token found read straight from the bytes into `state`, up to
+  /// the first token whose record does not stand whole and plain in them, which is returned (or
+  /// a Ctrl-Z, or the end, as Find() returns them).
+  const char* Scan(const char* from, WordProgress& word, ScanState& state);
+
  private:
   const char* begin_ = nullptr;
   const char* end_ = nullptr;
@@ -68,16 +75,18 @@ class RecordTokenSearch {
 };
 
 /// Reads, token by token as the token loop does but passing over, unread, every token that
-/// cannot begin a record.
+/// cannot begin a record, and reading straight from the buffer the records that stand there
+/// whole and plain.
 class RecordTokenFinder {
  public:
-  /// Reads, into `LookFor`, the next token of `log` that can begin a record: one whose first
-  /// character is '*', or a 'U' followed by a 'p' that may go on to "Uploaded" (where CRs or
-  /// the end of the buffer keep that from being seen at once). The buffer is searched for the bytes
-  /// that may start a record, and a byte found counts only where it starts a token (at 0, 9, 18 ...
-  /// characters into its word, CRs not counted). Returns 1, or -1 when the log ends first. `log`
-  /// must stand where the token loop would read its next token.
-  int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1]);
+  /// Reads, into `LookFor`, the next token of `log` that may begin a record whose record the
+  /// exact reads must read: one whose first character is '*', or a 'U' followed by a 'p' that
+  /// may go on to "Uploaded" (where CRs or the end of the buffer keep that from being seen at
+  /// once). The records of the tokens before it are read into `state` on the way. The buffer is
+  /// searched for the bytes that may start a record, and a byte found counts only where it
+  /// starts a token (at 0, 9, 18 ... characters into its word, CRs not counted). Returns 1, or
+  /// -1 when the log ends first. `log` must stand where the token loop would read its next token.
+  int ReadRecordToken(TextReader& log, char (&LookFor)[kTokenWidth + 1], ScanState& state);
 
  private:
   RecordTokenSearch search_;

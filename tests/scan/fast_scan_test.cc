@@ -2,6 +2,7 @@
 // the log is cut into reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "reference_scan.h"
 #include "scan/callers_log_scanner.h"
 #include "scan/record_token_finder.h"
+#include "scan/records.h"
 
 namespace skerrow {
 namespace {
@@ -215,6 +217,9 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {
   }
 }
 
+// The finder hands on only tokens that start a record's token; in buffers of one or two bytes,
+// where no record stands whole, every one, and in larger buffers those whose records it could
+// not read there, in order.
 TEST_EVERY_FAMILY(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
   struct Case {
     std::string log;
@@ -235,15 +240,27 @@ TEST_EVERY_FAMILY(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
     for (const std::size_t buffer : {1u, 2u, 5u, 64u}) {
       MemorySource source(c.log, 3);
       TextReader reader(source, buffer);
+      Recorder recorder;
+      ScanState state(recorder);
       std::vector<std::string> tokens;
       char LookFor[10];
       RecordTokenFinder finder;
-      while (finder.ReadRecordToken(reader, LookFor) == 1) {
+      while (finder.ReadRecordToken(reader, LookFor, state) == 1) {
         // Where the buffer ends right after a 'U', that token is handed on to be tested too.
         if (LookFor[0] == '*' || std::string(LookFor).starts_with("Up"))
           tokens.emplace_back(LookFor);
       }
-      EXPECT_EQ(tokens, c.tokens) << "'" << c.log << "' buffer " << buffer;
+      SCOPED_TRACE("'" + c.log + "' buffer " + std::to_string(buffer));
+      if (buffer <= 2) {
+        EXPECT_EQ(tokens, c.tokens);
+      } else {
+        auto expected = c.tokens.begin();
+        for (const std::string& token : tokens) {
+          expected = std::find(expected, c.tokens.end(), token);
+          ASSERT_NE(expected, c.tokens.end()) << token;
+          ++expected;
+        }
+      }
     }
   }
 }

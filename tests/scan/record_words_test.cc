@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "every_family.h"
+#include "scan/processor_family.h"
 #include "text/byte_stream.h"
 
 namespace skerrow {
 namespace {
+
+// The classification of the processor family in use.
+struct CurrentFamily {
+  static WordBytes ClassifyWordBytes(const char* at) { return skerrow::ClassifyWordBytes(at); }
+};
 
 // The words `Words` reads from `log` in a buffer of `buffer` bytes, up to the first it cannot
 // read, each cut at 30 characters.
@@ -18,7 +25,14 @@ std::vector<std::string> WordsOf(const std::string& log, std::size_t buffer) {
   MemorySource source(log);
   TextReader reader(source, buffer);
   reader.Fill();  // the first word too may then stand in the buffer
-  Words words(reader);
+  const std::string_view bytes = reader.Buffered();
+  auto words = [&] {
+    if constexpr (std::is_same_v<Words, ExactWords>) {
+      return Words(reader);
+    } else {
+      return Words(bytes.data(), bytes.data() + bytes.size());
+    }
+  }();
   std::vector<std::string> found;
   std::string_view word;
   while (words.Next(word)) found.emplace_back(word.substr(0, kViewedWordLength));
@@ -49,6 +63,10 @@ TEST_EVERY_FAMILY(RecordWords, TheBufferedWordsAreTheExactWords) {
       {std::string(64, 'a') + " b", false},
       {std::string(65, 'a') + "\r\nb", false},
       {"\t\v\f\n  x", true},
+      // A NUL or a Ctrl-Z in the white space that the classified bytes move over to a word.
+      {"one " + std::string(1, '\0') + " " + std::string(60, 'x') + " two", false},
+      {"one \x1a" + std::string(70, ' ') + "two end", false},
+      {"one" + std::string(70, '\r') + "\ntwo end", true},  // CRs after a word, past 64 bytes
       {"\xE9t\xE9 \x80\xFF end", true},
   };
   for (const Case& c : cases) {
@@ -56,7 +74,8 @@ TEST_EVERY_FAMILY(RecordWords, TheBufferedWordsAreTheExactWords) {
       const std::string log = std::string(lead, ' ') + c.text;
       const std::vector<std::string> exact = WordsOf<ExactWords>(log, 1 << 16);
       for (const std::size_t buffer : {std::size_t{1} << 16, log.size() - 1, log.size() - 3}) {
-        const std::vector<std::string> buffered = WordsOf<BufferedWords>(log, buffer);
+        const std::vector<std::string> buffered =
+            WordsOf<BufferedWords<CurrentFamily>>(log, buffer);
         SCOPED_TRACE("lead " + std::to_string(lead) + ", buffer " + std::to_string(buffer) + ": " +
                      ::testing::PrintToString(c.text));
         ASSERT_LE(buffered.size(), exact.size());

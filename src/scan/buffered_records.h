@@ -1,0 +1,48 @@
+// The search for record tokens and the reading of their records, straight from the buffer,
+// written once over the BlockClassifier of a processor family's ByteVector.
+#pragma once
+
+#include <string_view>
+
+#include "scan/block_classifier.h"
+#include "scan/buffered_characters.h"
+#include "scan/record_rules.h"
+#include "scan/record_token_search.h"
+#include "scan/record_words.h"
+
+namespace skerrow::record_token_search {
+
+/// Reads the token at `at`, which the search found, and its record, straight from the bytes
+/// before `end`, into `state`. Returns where the token loop then stands, or null where the
+/// token or its record does not stand whole and plain there: the exact reads must then read
+/// them, and `state` may hold part of the record.
+template <ByteVector V>
+const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state) {
+  BufferedWords<BlockClassifier<V>> words(at, end);
+  std::string_view token;
+  if (!words.NextToken(token)) return nullptr;
+  if (BeginsCallerRecord(token)) {
+    return ReadCallerRecordFrom(words, state.caller) ? words.position() : nullptr;
+  }
+  if (BeginsUploadRecord(token)) {
+    BufferedCharacters characters(words.position(), end);
+    return ReadUploadRecordFrom<false>(characters, state) ? characters.position() : nullptr;
+  }
+  return words.position();  // a token that begins no record after all
+}
+
+/// RecordTokenSearch::Scan with the BlockClassifier of `V`: the search, and the records of the
+/// tokens found read straight from the buffer, until one must be read the exact way.
+template <ByteVector V>
+const char* ScanFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
+                     WordProgress& word, ScanState& state) {
+  for (;;) {
+    const char* const at = FindFrom<V>(stretch, begin, end, from, word);
+    if (at == end || *at == TextReader::kCtrlZ) return at;
+    from = ReadBufferedRecord<V>(at, end, state);
+    if (from == nullptr) return at;
+    word = {from, 0};  // a token starts where the record ended, whatever stands before it
+  }
+}
+
+}  // namespace skerrow::record_token_search

@@ -31,6 +31,14 @@ struct StartBytes {
   std::uint64_t spaces;
 };
 
+/// What an upload record's rules look for in 64 bytes, a bit for each byte.
+struct UploadBytes {
+  std::uint64_t colons_and_bs;  // ':' and 'b', which end the search for the file name
+  std::uint64_t dots;           // '.'
+  std::uint64_t spaces;         // ' ' (the blank the capture stops at, not the other white space)
+  std::uint64_t not_plain;      // CR and Ctrl-Z, which the stream does not hand on as they are
+};
+
 template <ByteVector V>
 struct BlockClassifier {
   static V Blanks(V bytes) { return bytes.Equal(' ') | bytes.InRange('\t', '\f'); }
@@ -78,6 +86,23 @@ struct BlockClassifier {
   static Spaces WhiteSpace(const char* block) {
     const WordBytes word_bytes = ClassifyWordBytes(block);
     return {word_bytes.blanks, word_bytes.carriage_returns};
+  }
+
+  /// The UploadBytes of the first `kCovered` of the 64 bytes at `block`; the bits of the others
+  /// are clear.
+  template <std::size_t kCovered>
+  static UploadBytes ClassifyUploadBytes(const char* block) {
+    static_assert(kCovered <= kBlockSize && kCovered % V::kBytes == 0);
+    UploadBytes upload_bytes{0, 0, 0, 0};
+    for (std::size_t at = 0; at < kCovered; at += V::kBytes) {
+      const V bytes = V::Load(block + at);
+      upload_bytes.colons_and_bs |= bytes.EqualEither(':', 'b').Bits() << at;
+      upload_bytes.dots |= bytes.Equal('.').Bits() << at;
+      upload_bytes.spaces |= bytes.Equal(' ').Bits() << at;
+      upload_bytes.not_plain |=
+          bytes.EqualEither(TextReader::kCarriageReturn, TextReader::kCtrlZ).Bits() << at;
+    }
+    return upload_bytes;
   }
 
   /// ClassifyWordBytes: the Spaces, and the Ctrl-Zs and NULs.

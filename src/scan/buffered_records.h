@@ -6,6 +6,7 @@
 
 #include "scan/block_classifier.h"
 #include "scan/buffered_characters.h"
+#include "scan/plain_upload_record.h"
 #include "scan/record_rules.h"
 #include "scan/record_token_search.h"
 #include "scan/record_words.h"
@@ -18,6 +19,9 @@ namespace skerrow::record_token_search {
 /// them, and `state` may hold part of the record.
 template <ByteVector V>
 const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state) {
+  if (*at == 'U') {
+    if (const char* const next = ReadPlainUploadRecord<V>(at, end, state)) return next;
+  }
   BufferedWords<BlockClassifier<V>> words(at, end);
   std::string_view token;
   if (!words.NextToken(token)) return nullptr;

@@ -10,6 +10,7 @@
 #include "scan/record_rules.h"
 #include "scan/record_token_search.h"
 #include "scan/record_words.h"
+#include "text/byte_classes.h"
 
 namespace skerrow::record_token_search {
 
@@ -40,12 +41,21 @@ const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state
 template <ByteVector V>
 const char* ScanFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
                      WordProgress& word, ScanState& state) {
+  const char* at = FindFrom<V>(stretch, begin, end, from, word);
   for (;;) {
-    const char* const at = FindFrom<V>(stretch, begin, end, from, word);
     if (at == end || *at == TextReader::kCtrlZ) return at;
     from = ReadBufferedRecord<V>(at, end, state);
     if (from == nullptr) return at;
-    word = {from, 0};  // a token starts where the record ended, whatever stands before it
+    // A token starts where the record ended, whatever stands before it. Where records follow
+    // each other closely, the next one starts right after the white space: no search for it.
+    at = from;
+    while (at != end && kByteKinds[static_cast<unsigned char>(*at)] != kWordByte) {
+      if (*at == TextReader::kCtrlZ) return at;
+      ++at;
+    }
+    if (at != end && (*at == '*' || *at == 'U')) continue;
+    word = {from, 0};
+    at = FindFrom<V>(stretch, begin, end, from, word);
   }
 }
 

@@ -16,10 +16,6 @@
 
 namespace skerrow::record_token_search {
 
-/// Reads the upload record whose token starts at `at` and hands on a good upload, where the
-/// token is "Uploaded", its ninth byte a word byte or white space, and the record stands whole
-/// within the 64 bytes at `at` and before `end` with no CR or Ctrl-Z in it. Returns where the
-/// token loop then stands, or null, with nothing done, for any other record.
 /// A file name put together in two stores of eight bytes, which the copy made of it right after
 /// can be served from without waiting: stores of single bytes would make it wait.
 struct FileNameRoom {
@@ -74,6 +70,10 @@ inline unsigned PlainRecordStop(const UploadBytes& bytes, const char* at, unsign
   return stop < 64 && from(bytes.not_plain, record) > stop ? stop : 64;
 }
 
+/// Reads the upload record whose token starts at `at` and hands on a good upload, where the
+/// token is "Uploaded", its ninth byte a word byte or white space, and the record stands whole
+/// within the 64 bytes at `at` and before `end` with no CR or Ctrl-Z in it. Returns where the
+/// token loop then stands, or null, with nothing done, for any other record.
 template <ByteVector V>
 const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& state) {
   constexpr std::size_t kFileNameLength = sizeof(FileNameField) - 1;

@@ -1,6 +1,6 @@
 // The words of a record, read as the word reads ("%s") read them, from two sources: straight
 // from the buffer while the record stands there whole and plain, and by the exact formatted
-// reads for every record. A record's rules are written once, over either (records.cc).
+// reads for every record. A record's rules are written once, over either (record_rules.h).
 #pragma once
 
 #include <bit>

@@ -36,7 +36,8 @@ struct UploadBytes {
   std::uint64_t colons_and_bs;  // ':' and 'b', which end the search for the file name
   std::uint64_t dots;           // '.'
   std::uint64_t spaces;         // ' ' (the blank the capture stops at, not the other white space)
-  std::uint64_t not_plain;      // CR and Ctrl-Z, which the stream does not hand on as they are
+  std::uint64_t carriage_returns;  // CR, which the stream drops
+  std::uint64_t ctrl_zs;           // Ctrl-Z, which ends it
 };
 
 template <ByteVector V>
@@ -82,7 +83,7 @@ struct BlockClassifier {
     return start_bytes;
   }
 
-  /// The Spaces of the 64 bytes at `block` (the ends, unused, are compiled away).
+  /// The Spaces of the 64 bytes at `block` (the other bits, unused, are compiled away).
   static Spaces WhiteSpace(const char* block) {
     const WordBytes word_bytes = ClassifyWordBytes(block);
     return {word_bytes.blanks, word_bytes.carriage_returns};
@@ -93,26 +94,27 @@ struct BlockClassifier {
   template <std::size_t kCovered>
   static UploadBytes ClassifyUploadBytes(const char* block) {
     static_assert(kCovered <= kBlockSize && kCovered % V::kBytes == 0);
-    UploadBytes upload_bytes{0, 0, 0, 0};
+    UploadBytes upload_bytes{0, 0, 0, 0, 0};
     for (std::size_t at = 0; at < kCovered; at += V::kBytes) {
       const V bytes = V::Load(block + at);
       upload_bytes.colons_and_bs |= bytes.EqualEither(':', 'b').Bits() << at;
       upload_bytes.dots |= bytes.Equal('.').Bits() << at;
       upload_bytes.spaces |= bytes.Equal(' ').Bits() << at;
-      upload_bytes.not_plain |=
-          bytes.EqualEither(TextReader::kCarriageReturn, TextReader::kCtrlZ).Bits() << at;
+      upload_bytes.carriage_returns |= bytes.Equal(TextReader::kCarriageReturn).Bits() << at;
+      upload_bytes.ctrl_zs |= bytes.Equal(TextReader::kCtrlZ).Bits() << at;
     }
     return upload_bytes;
   }
 
-  /// ClassifyWordBytes: the Spaces, and the Ctrl-Zs and NULs.
+  /// ClassifyWordBytes: the Spaces, the Ctrl-Zs and the NULs.
   static WordBytes ClassifyWordBytes(const char* block) {
-    WordBytes word_bytes{0, 0, 0};
+    WordBytes word_bytes{0, 0, 0, 0};
     for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
       const V bytes = V::Load(block + at);
       word_bytes.blanks |= Blanks(bytes).Bits() << at;
       word_bytes.carriage_returns |= bytes.Equal(TextReader::kCarriageReturn).Bits() << at;
-      word_bytes.ends |= (bytes.Equal(TextReader::kCtrlZ) | bytes.Equal('\0')).Bits() << at;
+      word_bytes.ctrl_zs |= bytes.Equal(TextReader::kCtrlZ).Bits() << at;
+      word_bytes.nuls |= bytes.Equal('\0').Bits() << at;
     }
     return word_bytes;
   }

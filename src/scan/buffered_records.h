@@ -23,7 +23,8 @@ const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state
   if (*at == 'U') {
     if (const char* const next = ReadPlainUploadRecord<V>(at, end, state)) return next;
   }
-  BufferedWords<BlockClassifier<V>> words(at, end);
+  WordRoom room;
+  BufferedWords<BlockClassifier<V>> words(at, end, room);
   std::string_view token;
   if (!words.NextToken(token)) return nullptr;
   if (BeginsCallerRecord(token)) {

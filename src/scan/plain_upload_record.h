@@ -49,34 +49,47 @@ struct FileNameRoom {
 };
 static_assert(sizeof(FileNameRoom) == 16);
 
-/// Where the upload record's rules stop, in the bytes at `at` that `bytes` covers, for a record
-/// from its byte `record` on: at the 'b' of a bad upload, or at the byte that ends the file name
-/// after the ':', which is `found` (the 'b' or the ':'). 64 where they stop elsewhere or not
-/// plainly, with a CR or Ctrl-Z before.
-inline unsigned PlainRecordStop(const UploadBytes& bytes, const char* at, unsigned record,
-                                unsigned& found) {
-  const auto from = [](std::uint64_t mask, unsigned first) {
-    return first < 64 ? static_cast<unsigned>(std::countr_zero(mask >> first << first)) : 64u;
-  };
-  found = from(bytes.colons_and_bs, record);
-  unsigned stop = found;
-  if (found < 64 && at[found] == ':') {
-    // The character after the ':' is dropped; the file name is the characters up to the first
-    // '.' (kept) and then up to the next '.' or blank, unless the dropped one is a '.'.
-    const unsigned name = found + 2;
-    const unsigned after_dot = at[found + 1] == '.' ? name : from(bytes.dots, name) + 1;
-    stop = from(bytes.dots | bytes.spaces, after_dot);
+/// Where an upload record's rules come to, in the bytes at `at` that `bytes` covers: `found`, the
+/// 'b' or ':' that ends the search from the record's start; for a good upload `name`, where the
+/// captured characters start, after the one dropped; `stop`, the 'b' of a bad upload or the byte
+/// that ends the file name. `stop` is 64 where the rules go on past the bytes covered, and
+/// kNotPlain where a Ctrl-Z stands before it.
+struct PlainRecordPlaces {
+  static constexpr unsigned kNotPlain = 65;
+
+  PlainRecordPlaces(const UploadBytes& bytes, const char* at, unsigned record) {
+    const auto from = [](std::uint64_t mask, unsigned first) {
+      return first < 64 ? static_cast<unsigned>(std::countr_zero(mask >> first << first)) : 64u;
+    };
+    found = from(bytes.colons_and_bs, record);
+    stop = found;
+    if (found < 64 && at[found] == ':') {
+      // The character after the ':' (CRs passed over) is dropped; the file name is the
+      // characters up to the first '.' (kept) and then up to the next '.' or blank, unless the
+      // dropped one is a '.'.
+      const unsigned dropped = from(~bytes.carriage_returns, found + 1);
+      name = dropped + 1;
+      const unsigned after_dot =
+          dropped < 64 && at[dropped] == '.' ? name : from(bytes.dots, name) + 1;
+      stop = from(bytes.dots | bytes.spaces, after_dot);
+    }
+    // A Ctrl-Z in the bytes covered stands before the stop, wherever that is.
+    const unsigned ctrl_z = from(bytes.ctrl_zs, record);
+    if (ctrl_z < 64 && ctrl_z <= stop) stop = kNotPlain;
   }
-  return stop < 64 && from(bytes.not_plain, record) > stop ? stop : 64;
-}
+
+  unsigned found;
+  unsigned name = 0;
+  unsigned stop;
+};
 
 /// Reads the upload record whose token starts at `at` and hands on a good upload, where the
 /// token is "Uploaded", its ninth byte a word byte or white space, and the record stands whole
-/// within the 64 bytes at `at` and before `end` with no CR or Ctrl-Z in it. Returns where the
-/// token loop then stands, or null, with nothing done, for any other record.
+/// within the 64 bytes at `at` and before `end` with no Ctrl-Z in it. Returns where the token
+/// loop then stands, or null, with nothing done, for any other record.
 template <ByteVector V>
 const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& state) {
-  constexpr std::size_t kFileNameLength = sizeof(FileNameField) - 1;
+  constexpr unsigned kFileNameLength = sizeof(FileNameField) - 1;
   if (end - at < 64 || std::memcmp(at, "Uploaded", 8) != 0) return nullptr;
   // The token takes the ninth byte where it is a word byte; white space is the record's.
   const auto ninth = static_cast<unsigned char>(at[8]);
@@ -84,25 +97,38 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
   const unsigned record = IsPlainWordByte(ninth) ? 9 : 8;
 
   // Most records stand within 32 bytes; the others are looked at in 64.
-  unsigned found;
-  unsigned stop =
-      PlainRecordStop(BlockClassifier<V>::template ClassifyUploadBytes<32>(at), at, record, found);
-  if (stop >= 32) {
-    stop = PlainRecordStop(BlockClassifier<V>::template ClassifyUploadBytes<64>(at), at, record,
-                           found);
-    if (stop >= 64) return nullptr;
+  UploadBytes bytes = BlockClassifier<V>::template ClassifyUploadBytes<32>(at);
+  PlainRecordPlaces places(bytes, at, record);
+  if (places.stop == PlainRecordPlaces::kNotPlain) return nullptr;
+  if (places.stop >= 32) {
+    bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
+    places = PlainRecordPlaces(bytes, at, record);
+    if (places.stop >= 64) return nullptr;
   }
-  if (stop == found) return at + stop + 1;  // a bad upload
+  const unsigned stop = places.stop;
+  if (stop == places.found) return at + stop + 1;  // a bad upload
 
-  // The first 12 characters captured, in blanks; a blank stop takes the place of the last.
-  const unsigned name = found + 2;
-  const unsigned count = stop - name;
+  // The first 12 characters captured, in blanks; a blank stop takes the place of the last. The
+  // CRs among them, which the stream drops, are left out.
+  const std::uint64_t captured = (std::uint64_t{1} << stop) - (std::uint64_t{1} << places.name);
+  const std::uint64_t dropped_crs = bytes.carriage_returns & captured;
+  const auto count = static_cast<unsigned>(std::popcount(captured ^ dropped_crs));
   const unsigned kept =
       count > kFileNameLength ? kFileNameLength : count - (at[stop] == ' ' && count != 0);
+  const char* name = at + places.name;
+  char without_crs[16];
+  if (dropped_crs != 0) {
+    unsigned length = 0;
+    for (const char* c = name; length < kFileNameLength && c != at + stop; ++c) {
+      if (*c != TextReader::kCarriageReturn) without_crs[length++] = *c;
+    }
+    std::memset(without_crs + length, ' ', sizeof without_crs - length);
+    name = without_crs;
+  }
   FileNameRoom room;
-  room.Fill(at + name, kept);
-  const FileNameField& file = room.file;
-  state.uploads.AddUpload(file, state.caller.name.full_name(), state.caller.Date, state.number++);
+  room.Fill(name, kept);
+  state.uploads.AddUpload(room.file, state.caller.name.full_name(), state.caller.Date,
+                          state.number++);
   return at + stop + 1;
 }
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "scan/caller_name.h"
@@ -22,25 +23,37 @@ namespace skerrow {
 /// lower-case 'l' with `PassOverToNextWordWithL()`. The reads return false where the source
 /// cannot read on.
 
+/// Where BufferedWords puts together a word that CRs split, with room for 30 bytes to be read
+/// past its last. It stands apart from the words, whose state then stays in registers.
+struct WordRoom {
+  char bytes[64 + kViewedWordLength];
+};
+
 /// The words straight from the raw bytes [`at`, `end`) of a buffer, on masks of 64 bytes from
-/// `Classifier::ClassifyWordBytes`, while they stand there whole and plain: a read fails, and the
-/// exact reads must take over from the record's start, at a word that may go on past the buffer,
-/// one of 64 bytes or more, a Ctrl-Z or NUL before a word's end, or CRs between two word bytes
-/// (CRs elsewhere are dropped, as the stream drops them). Nothing is read from the log:
-/// position() says how far these reads came, to the byte after the last word. A word starts at
-/// `at` whatever stands before it.
+/// `Classifier::ClassifyWordBytes`, while they stand there whole: a read fails, and the exact
+/// reads must take over from the record's start, at a word that may go on past the buffer, one
+/// of 64 bytes or more, a Ctrl-Z before a word's end, or a token with a CR inside. CRs are
+/// dropped as the stream drops them (a word they stand inside is put together in `room`), and a
+/// NUL ends a word's text. Nothing is read from the log: position() says how far
+/// these reads came, to the byte after the last word. A word starts at `at` whatever stands
+/// before it.
 template <class Classifier>
 class BufferedWords {
  public:
-  BufferedWords(const char* at, const char* end) : end_(end), position_(at) { Classify(at); }
+  BufferedWords(const char* at, const char* end, WordRoom& room)
+      : end_(end), position_(at), room_(room) {
+    Classify(at);
+  }
 
   bool Next(std::string_view& word) {
     std::size_t first;
     std::size_t stop;
-    if (!Peek(first, stop)) return false;
+    bool joined;
+    if (!Peek(first, stop, joined)) return false;
+    if (joined) return Join(first, word);
     starts_ &= starts_ - 1;
     stops_ &= stops_ - 1;
-    word = {window_ + first, stop - first};
+    word = TextOf(first, stop);
     position_ = window_ + stop;
     return true;
   }
@@ -51,15 +64,18 @@ class BufferedWords {
     constexpr std::size_t kWidth = 9;
     std::size_t first;
     std::size_t stop;
-    if (!Peek(first, stop)) return false;
+    bool joined;
+    if (!Peek(first, stop, joined)) return false;
     starts_ &= starts_ - 1;
     if (stop - first > kWidth) {
       stop = first + kWidth;
       starts_ |= std::uint64_t{1} << stop;  // the rest of the word starts there
+    } else if (joined) {
+      return false;
     } else {
       stops_ &= stops_ - 1;
     }
-    token = {window_ + first, stop - first};
+    token = TextOf(first, stop);
     position_ = window_ + stop;
     return true;
   }
@@ -82,12 +98,12 @@ class BufferedWords {
   const char* position() const { return position_; }
 
  private:
-  // Where the next word starts and stops in the window; false where it does not stand there
-  // whole and plain.
-  bool Peek(std::size_t& first, std::size_t& stop) {
+  // Where the next word starts and where its plain bytes stop in the window; `joined` where a
+  // NUL, or CRs and more of the word, follow. False where it does not stand there whole.
+  bool Peek(std::size_t& first, std::size_t& stop, bool& joined) {
     if (stops_ == 0) {
       // The next word starts past the window, or goes on past it: the window moves to it, over
-      // bytes that must all be plain.
+      // bytes that must hold no Ctrl-Z.
       while (starts_ == 0) {
         if (first_unplain_ < 64 || window_ + 64 >= end_) return false;
         Classify(window_ + 64);
@@ -101,19 +117,70 @@ class BufferedWords {
     }
     first = static_cast<std::size_t>(std::countr_zero(starts_));
     stop = static_cast<std::size_t>(std::countr_zero(stops_));
+    joined = false;
     if (stop >= first_unplain_) return false;
-    if ((carriage_returns_ >> stop & 1) != 0) {
-      // CRs right after a word, which the stream drops: white space must follow them, or
-      // the word goes on after them.
-      const std::size_t past =
-          stop + static_cast<std::size_t>(std::countr_zero(~carriage_returns_ >> stop));
-      if (past < 64) return past < first_unplain_ && (blanks_ >> past & 1) != 0;
-      // The CRs run to the window's end.
-      return PastCarriageReturnsToWhiteSpace(reinterpret_cast<const unsigned char*>(window_ + stop),
-                                             reinterpret_cast<const unsigned char*>(end_)) !=
-             nullptr;
+    if ((specials_ >> stop & 1) != 0) {
+      // A NUL, or CRs, which the stream drops, right after the word's bytes: the word goes on
+      // after them, unless white space follows the CRs.
+      joined = true;
+      if ((nul_stops_ >> stop & 1) == 0) {
+        const std::size_t past = AfterCarriageReturns(stop);
+        if (past < 64) {
+          joined = past >= first_unplain_ || (blanks_ >> past & 1) == 0;
+        } else {
+          // The CRs run to the window's end: the byte after them tells.
+          const char* after = window_ + stop;
+          while (after != end_ && *after == TextReader::kCarriageReturn) ++after;
+          if (after == end_ || *after == TextReader::kCtrlZ) return false;
+          joined = !IsPlainWhiteSpace(static_cast<unsigned char>(*after));
+        }
+      }
     }
     return true;
+  }
+
+  // The byte after the CRs from `at` on; 64 or more (not where) when they run to the window's
+  // end.
+  std::size_t AfterCarriageReturns(std::size_t at) const {
+    return at + static_cast<std::size_t>(std::countr_zero(~carriage_returns_ >> at));
+  }
+
+  // The word from `first` that CRs split or a NUL cuts short, put together in room_ (its text,
+  // up to the NUL); false where it does not stand whole in the 64 bytes from its first.
+  bool Join(std::size_t first, std::string_view& word) {
+    if (JoinInWindow(first, word)) return true;
+    if (first == 0) return false;
+    Classify(window_ + first);
+    return JoinInWindow(0, word);
+  }
+
+  bool JoinInWindow(std::size_t first, std::string_view& word) {
+    std::memset(room_.bytes, 0, sizeof room_.bytes);
+    std::size_t length = 0;
+    // The word's pieces, each up to CRs or its end.
+    for (std::size_t at = first;;) {
+      const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(stops_ >> at));
+      if (stop >= first_unplain_) return false;
+      std::memcpy(room_.bytes + length, window_ + at, stop - at);
+      length += stop - at;
+      const std::size_t past = AfterCarriageReturns(stop);
+      if (past >= first_unplain_) return false;  // at a Ctrl-Z, or past the window or buffer
+      if ((blanks_ >> past & 1) != 0) {
+        // Every start and stop of the word's pieces is read.
+        starts_ &= ~std::uint64_t{0} << past;
+        stops_ &= ~std::uint64_t{1} << stop;
+        position_ = window_ + past;
+        break;
+      }
+      at = past;
+    }
+    word = std::string_view(room_.bytes, length);
+    word = word.substr(0, word.find('\0'));
+    return true;
+  }
+
+  std::string_view TextOf(std::size_t first, std::size_t stop) const {
+    return {window_ + first, stop - first};
   }
 
   void Classify(const char* from) {
@@ -121,11 +188,14 @@ class BufferedWords {
     const WordBytes bytes = Classifier::ClassifyWordBytes(from);
     blanks_ = bytes.blanks;
     carriage_returns_ = bytes.carriage_returns;
-    const std::uint64_t others = bytes.blanks | bytes.carriage_returns | bytes.ends;
-    const std::uint64_t word_bytes = ~others;
+    const std::uint64_t others = bytes.blanks | bytes.carriage_returns | bytes.ctrl_zs;
+    const std::uint64_t word_bytes = ~others;  // a NUL too
     starts_ = word_bytes & ~(word_bytes << 1);
     stops_ = others & word_bytes << 1;
-    std::uint64_t unplain = bytes.ends;
+    // The stops of the words with a NUL: the carry from each NUL runs to its word's stop.
+    nul_stops_ = (word_bytes + bytes.nuls) & others;
+    specials_ = bytes.carriage_returns | nul_stops_;
+    std::uint64_t unplain = bytes.ctrl_zs;
     const auto in_buffer = static_cast<std::size_t>(end_ - from);
     if (in_buffer < 64) unplain |= ~std::uint64_t{0} << in_buffer;
     first_unplain_ = static_cast<std::size_t>(std::countr_zero(unplain));
@@ -135,11 +205,14 @@ class BufferedWords {
   const char* position_;
   const char* window_ = nullptr;  // where the 64 bytes classified start
   std::uint64_t starts_ = 0;      // a bit for the first byte of each word not read yet
-  std::uint64_t stops_ = 0;       // a bit for the byte after each word not read yet
+  std::uint64_t stops_ = 0;       // a bit for the byte after each word's bytes not read yet
   std::uint64_t blanks_ = 0;
   std::uint64_t carriage_returns_ = 0;
-  // The first byte that is a Ctrl-Z or a NUL, or past the buffer's end: 64 where none is.
+  std::uint64_t nul_stops_ = 0;
+  std::uint64_t specials_ = 0;  // the CRs and the stops of words with a NUL
+  // The first byte that is a Ctrl-Z or past the buffer's end: 64 where none is.
   std::size_t first_unplain_ = 0;
+  WordRoom& room_;
 };
 
 /// The words by the exact formatted reads, for any record.

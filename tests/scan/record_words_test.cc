@@ -26,11 +26,12 @@ std::vector<std::string> WordsOf(const std::string& log, std::size_t buffer) {
   TextReader reader(source, buffer);
   reader.Fill();  // the first word too may then stand in the buffer
   const std::string_view bytes = reader.Buffered();
+  WordRoom room;
   auto words = [&] {
     if constexpr (std::is_same_v<Words, ExactWords>) {
       return Words(reader);
     } else {
-      return Words(bytes.data(), bytes.data() + bytes.size());
+      return Words(bytes.data(), bytes.data() + bytes.size(), room);
     }
   }();
   std::vector<std::string> found;
@@ -51,20 +52,23 @@ TEST_EVERY_FAMILY(RecordWords, TheBufferedWordsAreTheExactWords) {
   };
   const std::vector<Case> cases = {
       {"Ada Brightwater logged on 19:04:12 12/21/26\r\nnext", true},
-      {"word \r\n\tnext", true},                // a CR LF in the white space between words
-      {"word\r\r\nnext", true},                 // CRs right after a word
-      {"wo\rrd next", false},                   // a CR inside a word
-      {"\rword next", false},                   // a CR before a word
-      {"word\rnext end", false},                // a CR between two words that makes them one
-      {std::string("wo\0rd next", 10), false},  // a NUL ends the word's text
-      {"word\x1anext", false},                  // a Ctrl-Z ends the log
+      {"word \r\n\tnext", true},               // a CR LF in the white space between words
+      {"word\r\r\nnext", true},                // CRs right after a word
+      {"wo\rrd next", true},                   // a CR inside a word
+      {"\rword next", true},                   // a CR before a word
+      {"word\rnext end", true},                // a CR between two words that makes them one
+      {std::string("wo\0rd next", 10), true},  // a NUL ends the word's text
+      {"word\x1anext", false},                 // a Ctrl-Z ends the log
       {"one \x1a two", false},
       {std::string(63, 'a') + " b", true},
       {std::string(64, 'a') + " b", false},
       {std::string(65, 'a') + "\r\nb", false},
       {"\t\v\f\n  x", true},
-      // A NUL or a Ctrl-Z in the white space that the classified bytes move over to a word.
-      {"one " + std::string(1, '\0') + " " + std::string(60, 'x') + " two", false},
+      {"a\rb\rc\r\rd \r\ne\0f\rg next", true},                // pieces joined, and a NUL among them
+      {std::string(60, 'x') + "\rmore next", false},          // the pieces run past the 64 bytes
+      {"wo\rrd" + std::string(100, ' ') + "next end", true},  // and white space far after them
+      // A NUL word or a Ctrl-Z in the white space that the classified bytes move over to a word.
+      {"one " + std::string(1, '\0') + " " + std::string(60, 'x') + " two", true},
       {"one \x1a" + std::string(70, ' ') + "two end", false},
       {"one" + std::string(70, '\r') + "\ntwo end", true},  // CRs after a word, past 64 bytes
       {"\xE9t\xE9 \x80\xFF end", true},

@@ -5,8 +5,10 @@ Usage: make_shape.py SHAPE BYTES OUT
 Shapes: stars (one caller record that never ends: "* * * ..."), no-end-word (caller lines
 without a word starting with 'l'), uploade ("Uploade Uploade ..."), no-blanks
 ("UUUU***UploadedUploaded" repeated), carriage-returns (runs of CRs), dense-callers (every line
-a caller record), dense-uploads (every line an upload record), random (random bytes, which end
-at their first Ctrl-Z), random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end).
+a caller record), dense-uploads (every line an upload record), crs-in-words (caller and upload
+lines with a CR inside a name), nuls-in-names (caller lines with a NUL inside a name),
+long-names (caller lines with names of 80 words), random (random bytes, which end at their first
+Ctrl-Z), random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end).
 """
 import random
 import sys
@@ -19,6 +21,10 @@ UNITS = {
     "carriage-returns": b"\r" * 63 + b"\n",
     "dense-callers": b"*** Caller: Ada Brightwater logged on 19:04:12 12/21/26\r\n",
     "dense-uploads": b"Uploaded file: GAME.ZIP, 1234 bytes\r\n",
+    "crs-in-words": b"*** Caller: Ada Bright\rwater logged on 19:04:12 12/21/26\r\n"
+    b"Uploaded file: GA\rME.ZIP, 1234 bytes\r\n",
+    "nuls-in-names": b"*** Caller: Ada Bright\0water logged on 19:04:12 12/21/26\r\n",
+    "long-names": b"*** Caller: " + b"Ada Brightwater " * 40 + b"logged on 19:04:12 12/21/26\r\n",
 }
 
 

@@ -155,14 +155,15 @@ class BufferedWords {
   }
 
   bool JoinInWindow(std::size_t first, std::string_view& word) {
-    std::memset(room_.bytes, 0, sizeof room_.bytes);
     std::size_t length = 0;
+    bool nul = false;
     // The word's pieces, each up to CRs or its end.
     for (std::size_t at = first;;) {
       const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(stops_ >> at));
       if (stop >= first_unplain_) return false;
       std::memcpy(room_.bytes + length, window_ + at, stop - at);
       length += stop - at;
+      nul = nul || (nul_stops_ >> stop & 1) != 0;
       const std::size_t past = AfterCarriageReturns(stop);
       if (past >= first_unplain_) return false;  // at a Ctrl-Z, or past the window or buffer
       if ((blanks_ >> past & 1) != 0) {
@@ -174,8 +175,9 @@ class BufferedWords {
       }
       at = past;
     }
+    std::memset(room_.bytes + length, 0, kViewedWordLength);  // the bytes read past its last
     word = std::string_view(room_.bytes, length);
-    word = word.substr(0, word.find('\0'));
+    if (nul) word = word.substr(0, word.find('\0'));
     return true;
   }
 

@@ -46,6 +46,15 @@ struct BlockClassifier {
   static V StarsAndUs(V bytes) { return bytes.EqualEither('*', 'U'); }
   static V Starts(V bytes) { return StarsAndUs(bytes) | bytes.Equal(TextReader::kCtrlZ); }
 
+  /// The bytes of the 64 at `block` that are `byte`.
+  static std::uint64_t Find(const char* block, char byte) {
+    std::uint64_t found = 0;
+    for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
+      found |= V::Load(block + at).Equal(byte).Bits() << at;
+    }
+    return found;
+  }
+
   /// True when the 64 bytes at `block` hold a '*', a 'U' or a Ctrl-Z.
   static bool MayHoldStart(const char* block) {
     V starts = Starts(V::Load(block));

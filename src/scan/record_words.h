@@ -92,8 +92,28 @@ class BufferedWords {
     return true;
   }
 
-  /// Nothing to do: the words in the buffer are read as fast as they would be passed over.
-  void PassOverToNextWordWithL() {}
+  /// Passes over the plain words before the next that begins with a lower-case 'l', a 64-byte
+  /// window at a time; a word with a CR or NUL, or one that goes on past the buffer, is left to
+  /// Next(), like the 'l' word itself.
+  void PassOverToNextWordWithL() {
+    for (;;) {
+      const std::uint64_t l_starts = starts_ & Classifier::Find(window_, 'l');
+      std::uint64_t limits = specials_ | l_starts;
+      if (first_unplain_ < 64) limits |= std::uint64_t{1} << first_unplain_;
+      const auto limit = static_cast<std::size_t>(std::countr_zero(limits));
+      // Every word that stops before the limit is a plain one that does not begin with 'l'.
+      const std::uint64_t passed =
+          stops_ & (limit < 64 ? (std::uint64_t{1} << limit) - 1 : ~std::uint64_t{0});
+      if (passed != 0) {
+        const auto last = static_cast<std::size_t>(63 - std::countl_zero(passed));
+        starts_ &= ~std::uint64_t{0} << last;
+        stops_ &= ~std::uint64_t{1} << last;
+        position_ = window_ + last;
+      }
+      if (limit < 64 || starts_ != 0 || window_ + 64 >= end_) return;
+      Classify(window_ + 64);
+    }
+  }
 
   const char* position() const { return position_; }
 

@@ -116,13 +116,17 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
   const unsigned kept =
       count > kFileNameLength ? kFileNameLength : count - (at[stop] == ' ' && count != 0);
   const char* name = at + places.name;
-  char without_crs[16];
+  char without_crs[32];  // the pieces between the CRs, copied 16 bytes at a time
   if (dropped_crs != 0) {
-    unsigned length = 0;
-    for (const char* c = name; length < kFileNameLength && c != at + stop; ++c) {
-      if (*c != TextReader::kCarriageReturn) without_crs[length++] = *c;
+    std::size_t length = 0;
+    for (unsigned from = places.name;;) {
+      const std::uint64_t crs = dropped_crs >> from << from;
+      const unsigned to = crs != 0 ? static_cast<unsigned>(std::countr_zero(crs)) : stop;
+      if (length < 16) std::memcpy(without_crs + length, at + from, 16);
+      length += to - from;
+      if (crs == 0) break;
+      from = to + 1;
     }
-    std::memset(without_crs + length, ' ', sizeof without_crs - length);
     name = without_crs;
   }
   FileNameRoom room;

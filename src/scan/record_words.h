@@ -23,10 +23,11 @@ namespace skerrow {
 /// lower-case 'l' with `PassOverToNextWordWithL()`. The reads return false where the source
 /// cannot read on.
 
-/// Where BufferedWords puts together a word that CRs split, with room for 30 bytes to be read
-/// past its last. It stands apart from the words, whose state then stays in registers.
+/// Where BufferedWords puts together a word that CRs split (fewer than 64 bytes, copied 16 at a
+/// time), with room for 30 bytes to be read past its last. It stands apart from the words,
+/// whose state then stays in registers.
 struct WordRoom {
-  char bytes[64 + kViewedWordLength];
+  char bytes[64 + 16 + kViewedWordLength];
 };
 
 /// The words straight from the raw bytes [`at`, `end`) of a buffer, on masks of 64 bytes from
@@ -181,7 +182,10 @@ class BufferedWords {
     for (std::size_t at = first;;) {
       const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(stops_ >> at));
       if (stop >= first_unplain_) return false;
-      std::memcpy(room_.bytes + length, window_ + at, stop - at);
+      // In copies of 16 bytes, each from before the piece's stop, so within the buffer's slack.
+      for (std::size_t copied = 0; copied < stop - at; copied += 16) {
+        std::memcpy(room_.bytes + length + copied, window_ + at + copied, 16);
+      }
       length += stop - at;
       nul = nul || (nul_stops_ >> stop & 1) != 0;
       const std::size_t past = AfterCarriageReturns(stop);

@@ -70,6 +70,12 @@ inline bool MayContinueWithP(const char* at, const char* end) {
   return true;
 }
 
+/// True when the eight bytes at `at` stand before `end` and are "Uploaded", as in most upload
+/// records.
+inline bool BeginsUploaded(const char* at, const char* end) {
+  return end - at >= 8 && std::memcmp(at, "Uploaded", 8) == 0;
+}
+
 /// True when the token that would start at the 'U' at `at` plainly begins no upload record: its
 /// eight bytes stand before `end` with no CR or Ctrl-Z among them, so they are its first
 /// characters as they stand, and they are not "Uploaded".
@@ -132,7 +138,10 @@ const char* CheckCandidates(const char* block, std::uint64_t candidates, WhiteSp
     candidates &= candidates - 1;
     const char* const at = block + offset;
     if (*at == TextReader::kCtrlZ) return at;
-    if (*at == 'U' && (PlainlyNotUploaded(at, end) || !MayContinueWithP(at, end))) continue;
+    if (*at == 'U' && !BeginsUploaded(at, end) &&
+        (PlainlyNotUploaded(at, end) || !MayContinueWithP(at, end))) {
+      continue;
+    }
     std::size_t count;
     if (at - word.counted_to <= kCountedByBytes) {
       count = CountBack(word, at);

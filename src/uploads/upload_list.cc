@@ -46,7 +46,7 @@ void UploadList::AddUpload(const FileNameField& file, const UploaderField& uploa
     // one, and the entry that was in place 0 becomes place 14 for the new upload. All places
     // are filled by now, so no fill mark changes.
     place = &entries_[oldest_];
-    oldest_ = (oldest_ + 1) % kPlaces;
+    if (++oldest_ == kPlaces) oldest_ = 0;
   }
   CopyField(place->FileName, file);
   CopyField(place->Uploader, uploader);

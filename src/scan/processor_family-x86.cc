@@ -130,12 +130,12 @@ struct Avx2Vector {
   return BlockClassifier<Sse2Vector>::ClassifyWordBytes(at);
 }
 
-[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt"), gnu::flatten]] const char* FindWithAvx2(
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] const char* FindWithAvx2(
     Stretch& stretch, const char* begin, const char* end, const char* from, WordProgress& word) {
   return FindFrom<Avx2Vector>(stretch, begin, end, from, word);
 }
 
-[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt"), gnu::flatten]] const char* ScanWithAvx2(
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] const char* ScanWithAvx2(
     Stretch& stretch, const char* begin, const char* end, const char* from, WordProgress& word,
     ScanState& state) {
   return ScanFrom<Avx2Vector>(stretch, begin, end, from, word, state);
@@ -155,8 +155,7 @@ std::span<const ProcessorFamily* const> ProcessorFamiliesHere() {
                                                      &kAvx2};
   // Every processor with AVX2 has these bit instructions too, but each is checked.
   static const bool has_avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt") &&
-                               __builtin_cpu_supports("popcnt");
+                               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
   return std::span<const ProcessorFamily* const>(kWithAvx2).first(has_avx2 ? 3 : 2);
 }
 

@@ -426,8 +426,7 @@ TEST(ProcessorFamilies, EveryFamilyThisProcessorCanRunIsHere) {
   EXPECT_EQ(&CurrentProcessorFamily(), ProcessorFamiliesHere().back()) << "the best is in use";
 #if defined(__x86_64__)
   const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                    __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt") &&
-                    __builtin_cpu_supports("popcnt");
+                    __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
   EXPECT_EQ(names, avx2 ? "portable SSE2 AVX2 " : "portable SSE2 ");
 #endif
 }

@@ -55,6 +55,15 @@ struct BlockClassifier {
     return found;
   }
 
+  /// The '*'s, 'U's and Ctrl-Zs of the 64 bytes at `block`.
+  static std::uint64_t StartBits(const char* block) {
+    std::uint64_t starts = 0;
+    for (std::size_t at = 0; at < kBlockSize; at += V::kBytes) {
+      starts |= Starts(V::Load(block + at)).Bits() << at;
+    }
+    return starts;
+  }
+
   /// True when the 64 bytes at `block` hold a '*', a 'U' or a Ctrl-Z.
   static bool MayHoldStart(const char* block) {
     V starts = Starts(V::Load(block));

@@ -43,6 +43,7 @@ template <ByteVector V>
 const char* ScanFrom(Stretch& stretch, const char* begin, const char* end, const char* from,
                      WordProgress& word, ScanState& state) {
   const char* at = FindFrom<V>(stretch, begin, end, from, word);
+  bool close = false;  // whether records have been following each other closely
   for (;;) {
     if (at == end || *at == TextReader::kCtrlZ) return at;
     from = ReadBufferedRecord<V>(at, end, state);
@@ -55,8 +56,24 @@ const char* ScanFrom(Stretch& stretch, const char* begin, const char* end, const
       ++at;
     }
     if (at != end && (*at == '*' || *at == 'U')) continue;
+    // Or within the next 64 bytes: those that may start one are looked at as the search looks at
+    // them, without working out the stretch they stand in.
     word = {from, 0};
+    if (close) {
+      const auto left = static_cast<std::size_t>(end - from);
+      const std::uint64_t near = BlockClassifier<V>::StartBits(from) &
+                                 (left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1);
+      const auto white_space = [from] { return BlockClassifier<V>::WhiteSpace(from); };
+      if (near != 0) {
+        if (const char* const found = CheckCandidates(from, near, white_space, end, word)) {
+          at = found;
+          continue;
+        }
+        word = {from, 0};
+      }
+    }
     at = FindFrom<V>(stretch, begin, end, from, word);
+    close = at - from < 64;
   }
 }
 

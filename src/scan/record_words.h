@@ -47,36 +47,34 @@ class BufferedWords {
   }
 
   bool Next(std::string_view& word) {
-    std::size_t first;
-    std::size_t stop;
-    bool joined;
-    if (!Peek(first, stop, joined)) return false;
-    if (joined) return Join(first, word);
+    Place place;
+    if (!Peek(place)) return false;
+    if (place.joined) return Join(place.first, word);
     starts_ &= starts_ - 1;
     stops_ &= stops_ - 1;
-    word = TextOf(first, stop);
-    position_ = window_ + stop;
+    word = {window_ + place.first, place.text_stop - place.first};
+    position_ = window_ + place.stop;
     return true;
   }
 
   /// The next token: a word, or the first 9 characters of a longer one, whose rest the next
-  /// read goes on with.
+  /// read goes on with. A NUL is left in it: what a token begins is told by its first eight
+  /// characters, which a NUL among them makes differ from "Uploaded" as it does in the exact read.
   bool NextToken(std::string_view& token) {
     constexpr std::size_t kWidth = 9;
-    std::size_t first;
-    std::size_t stop;
-    bool joined;
-    if (!Peek(first, stop, joined)) return false;
+    Place place;
+    if (!Peek(place)) return false;
     starts_ &= starts_ - 1;
-    if (stop - first > kWidth) {
-      stop = first + kWidth;
+    std::size_t stop = place.stop;
+    if (stop - place.first > kWidth) {
+      stop = place.first + kWidth;
       starts_ |= std::uint64_t{1} << stop;  // the rest of the word starts there
-    } else if (joined) {
+    } else if (place.joined) {
       return false;
     } else {
       stops_ &= stops_ - 1;
     }
-    token = TextOf(first, stop);
+    token = {window_ + place.first, stop - place.first};
     position_ = window_ + stop;
     return true;
   }
@@ -119,9 +117,18 @@ class BufferedWords {
   const char* position() const { return position_; }
 
  private:
-  // Where the next word starts and where its plain bytes stop in the window; `joined` where a
-  // NUL, or CRs and more of the word, follow. False where it does not stand there whole.
-  bool Peek(std::size_t& first, std::size_t& stop, bool& joined) {
+  // Where the next word stands in the window: its first byte, the byte after its text (its
+  // first NUL, or its end) and the byte after its bytes; `joined` where CRs and more of the word
+  // follow them, or a NUL and CRs.
+  struct Place {
+    std::size_t first;
+    std::size_t text_stop;
+    std::size_t stop;
+    bool joined;
+  };
+
+  // The Place of the next word; false where it does not stand there whole.
+  bool Peek(Place& place) {
     if (stops_ == 0) {
       // The next word starts past the window, or goes on past it: the window moves to it, over
       // bytes that must hold no Ctrl-Z.
@@ -136,26 +143,28 @@ class BufferedWords {
         if (stops_ == 0) return false;  // a word of 64 bytes or more
       }
     }
-    first = static_cast<std::size_t>(std::countr_zero(starts_));
-    stop = static_cast<std::size_t>(std::countr_zero(stops_));
-    joined = false;
+    const auto first = static_cast<std::size_t>(std::countr_zero(starts_));
+    const auto stop = static_cast<std::size_t>(std::countr_zero(stops_));
+    place = {first, stop, stop, false};
     if (stop >= first_unplain_) return false;
     if ((specials_ >> stop & 1) != 0) {
-      // A NUL, or CRs, which the stream drops, right after the word's bytes: the word goes on
-      // after them, unless white space follows the CRs.
-      joined = true;
-      if ((nul_stops_ >> stop & 1) == 0) {
-        const std::size_t past = AfterCarriageReturns(stop);
-        if (past < 64) {
-          joined = past >= first_unplain_ || (blanks_ >> past & 1) == 0;
-        } else {
-          // The CRs run to the window's end: the byte after them tells.
-          const char* after = window_ + stop;
-          while (after != end_ && *after == TextReader::kCarriageReturn) ++after;
-          if (after == end_ || *after == TextReader::kCtrlZ) return false;
-          joined = !IsPlainWhiteSpace(static_cast<unsigned char>(*after));
-        }
+      // A NUL among the word's bytes, or CRs right after them, which the stream drops: the
+      // word goes on after the CRs, unless white space follows them.
+      if ((carriage_returns_ >> stop & 1) == 0) {
+        place.text_stop = first + static_cast<std::size_t>(std::countr_zero(nuls_ >> first));
+        return true;
       }
+      const std::size_t past = AfterCarriageReturns(stop);
+      if (past < 64) {
+        place.joined = past >= first_unplain_ || (blanks_ >> past & 1) == 0;
+      } else {
+        // The CRs run to the window's end: the byte after them tells.
+        const char* after = window_ + stop;
+        while (after != end_ && *after == TextReader::kCarriageReturn) ++after;
+        if (after == end_ || *after == TextReader::kCtrlZ) return false;
+        place.joined = !IsPlainWhiteSpace(static_cast<unsigned char>(*after));
+      }
+      place.joined = place.joined || (nul_stops_ >> stop & 1) != 0;
     }
     return true;
   }
@@ -205,10 +214,6 @@ class BufferedWords {
     return true;
   }
 
-  std::string_view TextOf(std::size_t first, std::size_t stop) const {
-    return {window_ + first, stop - first};
-  }
-
   void Classify(const char* from) {
     window_ = from;
     const WordBytes bytes = Classifier::ClassifyWordBytes(from);
@@ -219,6 +224,7 @@ class BufferedWords {
     starts_ = word_bytes & ~(word_bytes << 1);
     stops_ = others & word_bytes << 1;
     // The stops of the words with a NUL: the carry from each NUL runs to its word's stop.
+    nuls_ = bytes.nuls;
     nul_stops_ = (word_bytes + bytes.nuls) & others;
     specials_ = bytes.carriage_returns | nul_stops_;
     std::uint64_t unplain = bytes.ctrl_zs;
@@ -234,6 +240,7 @@ class BufferedWords {
   std::uint64_t stops_ = 0;       // a bit for the byte after each word's bytes not read yet
   std::uint64_t blanks_ = 0;
   std::uint64_t carriage_returns_ = 0;
+  std::uint64_t nuls_ = 0;
   std::uint64_t nul_stops_ = 0;
   std::uint64_t specials_ = 0;  // the CRs and the stops of words with a NUL
   // The first byte that is a Ctrl-Z or past the buffer's end: 64 where none is.

@@ -33,11 +33,10 @@ struct WordRoom {
 /// The words straight from the raw bytes [`at`, `end`) of a buffer, on masks of 64 bytes from
 /// `Classifier::ClassifyWordBytes`, while they stand there whole: a read fails, and the exact
 /// reads must take over from the record's start, at a word that may go on past the buffer, one
-/// of 64 bytes or more, a Ctrl-Z before a word's end, or a token with a CR inside. CRs are
-/// dropped as the stream drops them (a word they stand inside is put together in `room`), and a
-/// NUL ends a word's text. Nothing is read from the log: position() says how far
-/// these reads came, to the byte after the last word. A word starts at `at` whatever stands
-/// before it.
+/// of 64 bytes or more, a Ctrl-Z before a word's end, or a token that CRs split. CRs are dropped
+/// as the stream drops them (a word they split is put together in `room`), and a NUL ends a
+/// word's text. Nothing is read from the log: position() says how far these reads came, to the
+/// byte after the last word. A word starts at `at` whatever stands before it.
 template <class Classifier>
 class BufferedWords {
  public:

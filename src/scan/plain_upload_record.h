@@ -83,10 +83,26 @@ struct PlainRecordPlaces {
   unsigned stop;
 };
 
+/// The first ':' or 'b' from `from` on, with no Ctrl-Z before it and 64 bytes from it before
+/// `end`; null where there is none.
+template <ByteVector V>
+const char* FindColonOrB(const char* from, const char* end) {
+  for (; end - from >= 64; from += 64) {
+    const UploadBytes bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(from);
+    const std::uint64_t found = bytes.colons_and_bs;
+    if ((bytes.ctrl_zs & (found ^ (found - 1))) != 0) return nullptr;  // at or before the first
+    if (found != 0) {
+      const char* const at = from + std::countr_zero(found);
+      return end - at >= 64 ? at : nullptr;
+    }
+  }
+  return nullptr;
+}
+
 /// Reads the upload record whose token starts at `at` and hands on a good upload, where the
 /// token is "Uploaded", its ninth byte a word byte or white space, and the record stands whole
-/// within the 64 bytes at `at` and before `end` with no Ctrl-Z in it. Returns where the token
-/// loop then stands, or null, with nothing done, for any other record.
+/// before `end` with no Ctrl-Z in it, its file name within the 64 bytes from its ':'. Returns where
+/// the token loop then stands, or null, with nothing done, for any other record.
 template <ByteVector V>
 const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& state) {
   constexpr unsigned kFileNameLength = sizeof(FileNameField) - 1;
@@ -103,7 +119,17 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
   if (places.stop >= 32) {
     bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
     places = PlainRecordPlaces(bytes, at, record);
-    if (places.stop >= 64) return nullptr;
+    if (places.stop == PlainRecordPlaces::kNotPlain || places.found < 64) {
+      if (places.stop >= 64) return nullptr;
+    } else {
+      // No 'b' or ':' in the 64 bytes: the record goes on from the first further on, looked at
+      // in the 64 bytes from there.
+      at = FindColonOrB<V>(at + 64, end);
+      if (at == nullptr) return nullptr;
+      bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
+      places = PlainRecordPlaces(bytes, at, 0);
+      if (places.stop >= 64) return nullptr;
+    }
   }
   const unsigned stop = places.stop;
   if (stop == places.found) return at + stop + 1;  // a bad upload

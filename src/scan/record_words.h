@@ -3,6 +3,7 @@
 // reads for every record. A record's rules are written once, over either (record_rules.h).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +34,10 @@ struct WordRoom {
 /// The words straight from the raw bytes [`at`, `end`) of a buffer, on masks of 64 bytes from
 /// `Classifier::ClassifyWordBytes`, while they stand there whole: a read fails, and the exact
 /// reads must take over from the record's start, at a word that may go on past the buffer, one
-/// of 64 bytes or more, a Ctrl-Z before a word's end, or a token that CRs split. CRs are dropped
-/// as the stream drops them (a word they split is put together in `room`), and a NUL ends a
-/// word's text. Nothing is read from the log: position() says how far these reads came, to the
-/// byte after the last word. A word starts at `at` whatever stands before it.
+/// of 64 bytes or more that a CR or NUL is in or after, or a Ctrl-Z before a word's end. CRs are
+/// dropped as the stream drops them (a word or token they split is put together in `room`), and
+/// a NUL ends a word's text. Nothing is read from the log: position() says how far these reads
+/// came, to the byte after the last word. A word starts at `at` whatever stands before it.
 template <class Classifier>
 class BufferedWords {
  public:
@@ -47,11 +48,11 @@ class BufferedWords {
 
   bool Next(std::string_view& word) {
     Place place;
-    if (!Peek(place)) return false;
+    if (!Peek(place, false)) return false;
     if (place.joined) return Join(place.first, word);
     starts_ &= starts_ - 1;
     stops_ &= stops_ - 1;
-    word = {window_ + place.first, place.text_stop - place.first};
+    word = place.text;
     position_ = window_ + place.stop;
     return true;
   }
@@ -62,14 +63,14 @@ class BufferedWords {
   bool NextToken(std::string_view& token) {
     constexpr std::size_t kWidth = 9;
     Place place;
-    if (!Peek(place)) return false;
+    if (!Peek(place, true)) return false;
     starts_ &= starts_ - 1;
     std::size_t stop = place.stop;
     if (stop - place.first > kWidth) {
       stop = place.first + kWidth;
       starts_ |= std::uint64_t{1} << stop;  // the rest of the word starts there
     } else if (place.joined) {
-      return false;
+      return JoinToken(place.first, token);
     } else {
       stops_ &= stops_ - 1;
     }
@@ -121,13 +122,14 @@ class BufferedWords {
   // follow them, or a NUL and CRs.
   struct Place {
     std::size_t first;
-    std::size_t text_stop;
-    std::size_t stop;
+    std::size_t stop;  // 64 for a token's word that goes on past the window
+    std::string_view text;
     bool joined;
   };
 
-  // The Place of the next word; false where it does not stand there whole.
-  bool Peek(Place& place) {
+  // The Place of the next word, or of the token that starts it with `token`; false where it does
+  // not stand there whole.
+  bool Peek(Place& place, bool token) {
     if (stops_ == 0) {
       // The next word starts past the window, or goes on past it: the window moves to it, over
       // bytes that must hold no Ctrl-Z.
@@ -139,18 +141,23 @@ class BufferedWords {
         const auto word_start = static_cast<std::size_t>(std::countr_zero(starts_));
         if (first_unplain_ < word_start) return false;
         Classify(window_ + word_start);
-        if (stops_ == 0) return false;  // a word of 64 bytes or more
+        if (stops_ == 0) {
+          // A word of 64 bytes or more: its token stands in the window.
+          place = {0, 64, {window_, 9}, false};
+          return token ? first_unplain_ >= 9 : PeekLongWord(place);
+        }
       }
     }
     const auto first = static_cast<std::size_t>(std::countr_zero(starts_));
     const auto stop = static_cast<std::size_t>(std::countr_zero(stops_));
-    place = {first, stop, stop, false};
+    place = {first, stop, {window_ + first, stop - first}, false};
     if (stop >= first_unplain_) return false;
     if ((specials_ >> stop & 1) != 0) {
       // A NUL among the word's bytes, or CRs right after them, which the stream drops: the
       // word goes on after the CRs, unless white space follows them.
       if ((carriage_returns_ >> stop & 1) == 0) {
-        place.text_stop = first + static_cast<std::size_t>(std::countr_zero(nuls_ >> first));
+        place.text =
+            place.text.substr(0, static_cast<std::size_t>(std::countr_zero(nuls_ >> first)));
         return true;
       }
       const std::size_t past = AfterCarriageReturns(stop);
@@ -166,6 +173,58 @@ class BufferedWords {
       place.joined = place.joined || (nul_stops_ >> stop & 1) != 0;
     }
     return true;
+  }
+
+  // The Place of a word of 64 bytes or more that starts the window: the window moves on by 63
+  // bytes at a time, so that each starts with a byte of the word, to the word's stop. Its text
+  // is viewed where it stands; it must hold no NUL, and no CR may follow it.
+  bool PeekLongWord(Place& place) {
+    const char* const text = window_;
+    do {
+      if (nuls_ != 0 || first_unplain_ < 64 || window_ + 64 >= end_) return false;
+      Classify(window_ + 63);
+    } while (stops_ == 0);
+    const auto stop = static_cast<std::size_t>(std::countr_zero(stops_));
+    if (stop >= first_unplain_ || (specials_ >> stop & 1) != 0) return false;
+    place = {0, stop, {text, static_cast<std::size_t>(window_ + stop - text)}, false};
+    return true;
+  }
+
+  // The token of the word from `first` that CRs split: its first 9 characters, or all of them
+  // where it has fewer, put together in room_.
+  bool JoinToken(std::size_t first, std::string_view& token) {
+    constexpr std::size_t kWidth = 9;
+    std::size_t length = 0;
+    for (std::size_t at = first;;) {
+      const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(stops_ >> at));
+      if (stop >= first_unplain_) return false;
+      const std::size_t taken = std::min(stop - at, kWidth - length);
+      std::memcpy(room_.bytes + length, window_ + at, 16);
+      length += taken;
+      std::size_t next = at + taken;  // where the next read goes on
+      if (length == kWidth) {
+        starts_ &= ~std::uint64_t{0} << next;
+        if (next < stop) {
+          starts_ |= std::uint64_t{1} << next;  // the rest of the piece starts a token
+          stops_ &= ~std::uint64_t{0} << next;
+        } else {
+          stops_ &= ~std::uint64_t{1} << stop;
+        }
+      } else {
+        next = AfterCarriageReturns(stop);
+        if (next >= first_unplain_) return false;  // at a Ctrl-Z, or past the window or buffer
+        if ((blanks_ >> next & 1) == 0) {
+          at = next;
+          continue;
+        }
+        // The word ends with fewer characters.
+        starts_ &= ~std::uint64_t{0} << next;
+        stops_ &= ~std::uint64_t{1} << stop;
+      }
+      position_ = window_ + next;
+      token = std::string_view(room_.bytes, length);
+      return true;
+    }
   }
 
   // The byte after the CRs from `at` on; 64 or more (not where) when they run to the window's

@@ -61,7 +61,9 @@ TEST_EVERY_FAMILY(RecordWords, TheBufferedWordsAreTheExactWords) {
       {"word\x1anext", false},                 // a Ctrl-Z ends the log
       {"one \x1a two", false},
       {std::string(63, 'a') + " b", true},
-      {std::string(64, 'a') + " b", false},
+      {std::string(64, 'a') + " b", true},
+      {std::string(200, 'a') + " b", true},
+      {"l" + std::string(130, 'a') + " b", true},
       {std::string(65, 'a') + "\r\nb", false},
       {"\t\v\f\n  x", true},
       {"a\rb\rc\r\rd \r\ne\0f\rg next", true},                // pieces joined, and a NUL among them

@@ -20,8 +20,9 @@ namespace skerrow::record_token_search {
 /// them, and `state` may hold part of the record.
 template <ByteVector V>
 const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state) {
-  if (*at == 'U') {
-    if (const char* const next = ReadPlainUploadRecord<V>(at, end, state)) return next;
+  const char* const plain_upload = AfterPlainUploadToken(at, end);
+  if (plain_upload != nullptr) {
+    if (const char* const next = ReadPlainUploadRecord<V>(plain_upload, end, state)) return next;
   }
   WordRoom room;
   BufferedWords<BlockClassifier<V>> words(at, end, room);
@@ -31,6 +32,12 @@ const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state
     return ReadCallerRecordFrom(words, state.caller) ? words.position() : nullptr;
   }
   if (BeginsUploadRecord(token)) {
+    if (plain_upload == nullptr) {
+      // A token that CRs split, or with a NUL: the record after it may be plain.
+      if (const char* const next = ReadPlainUploadRecord<V>(words.position(), end, state)) {
+        return next;
+      }
+    }
     BufferedCharacters characters(words.position(), end);
     return ReadUploadRecordFrom<false>(characters, state) ? characters.position() : nullptr;
   }

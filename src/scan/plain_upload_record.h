@@ -49,19 +49,19 @@ struct FileNameRoom {
 };
 static_assert(sizeof(FileNameRoom) == 16);
 
-/// Where an upload record's rules come to, in the bytes at `at` that `bytes` covers: `found`, the
-/// 'b' or ':' that ends the search from the record's start; for a good upload `name`, where the
-/// captured characters start, after the one dropped; `stop`, the 'b' of a bad upload or the byte
-/// that ends the file name. `stop` is 64 where the rules go on past the bytes covered, and
-/// kNotPlain where a Ctrl-Z stands before it.
+/// Where the rules of an upload record whose characters start at `at` come to, in the bytes that
+/// `bytes` covers from there: `found`, the 'b' or ':' that ends the search; for a good upload
+/// `name`, where the captured characters start, after the one dropped; `stop`, the 'b' of a bad
+/// upload or the byte that ends the file name. `stop` is 64 where the rules go on past the bytes
+/// covered, and kNotPlain where a Ctrl-Z stands before it.
 struct PlainRecordPlaces {
   static constexpr unsigned kNotPlain = 65;
 
-  PlainRecordPlaces(const UploadBytes& bytes, const char* at, unsigned record) {
+  PlainRecordPlaces(const UploadBytes& bytes, const char* at) {
     const auto from = [](std::uint64_t mask, unsigned first) {
       return first < 64 ? static_cast<unsigned>(std::countr_zero(mask >> first << first)) : 64u;
     };
-    found = from(bytes.colons_and_bs, record);
+    found = from(bytes.colons_and_bs, 0);
     stop = found;
     if (found < 64 && at[found] == ':') {
       // The character after the ':' (CRs passed over) is dropped; the file name is the
@@ -74,7 +74,7 @@ struct PlainRecordPlaces {
       stop = from(bytes.dots | bytes.spaces, after_dot);
     }
     // A Ctrl-Z in the bytes covered stands before the stop, wherever that is.
-    const unsigned ctrl_z = from(bytes.ctrl_zs, record);
+    const unsigned ctrl_z = from(bytes.ctrl_zs, 0);
     if (ctrl_z < 64 && ctrl_z <= stop) stop = kNotPlain;
   }
 
@@ -99,26 +99,31 @@ const char* FindColonOrB(const char* from, const char* end) {
   return nullptr;
 }
 
-/// Reads the upload record whose token starts at `at` and hands on a good upload, where the
-/// token is "Uploaded", its ninth byte a word byte or white space, and the record stands whole
-/// before `end` with no Ctrl-Z in it, its file name within the 64 bytes from its ':'. Returns where
-/// the token loop then stands, or null, with nothing done, for any other record.
+/// Where the characters of the upload record whose token starts at `at` begin, where the token
+/// is plainly "Uploaded": its eight bytes, and a ninth that is a word byte (the token takes it)
+/// or white space. Null for any other token.
+inline const char* AfterPlainUploadToken(const char* at, const char* end) {
+  if (end - at < 9 || std::memcmp(at, "Uploaded", 8) != 0) return nullptr;
+  const auto ninth = static_cast<unsigned char>(at[8]);
+  if (ninth == '\0' || kByteKinds[ninth] == kSpecial) return nullptr;
+  return at + (IsPlainWordByte(ninth) ? 9 : 8);
+}
+
+/// Reads the upload record whose characters start at `at`, after its token, and hands on a good
+/// upload, where the record stands whole before `end` with no Ctrl-Z in it, its file name within
+/// the 64 bytes from its ':'. Returns where the token loop then stands, or null, with nothing
+/// done, for any other record.
 template <ByteVector V>
 const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& state) {
   constexpr unsigned kFileNameLength = sizeof(FileNameField) - 1;
-  if (end - at < 64 || std::memcmp(at, "Uploaded", 8) != 0) return nullptr;
-  // The token takes the ninth byte where it is a word byte; white space is the record's.
-  const auto ninth = static_cast<unsigned char>(at[8]);
-  if (ninth == '\0' || kByteKinds[ninth] == kSpecial) return nullptr;
-  const unsigned record = IsPlainWordByte(ninth) ? 9 : 8;
-
+  if (end - at < 64) return nullptr;
   // Most records stand within 32 bytes; the others are looked at in 64.
   UploadBytes bytes = BlockClassifier<V>::template ClassifyUploadBytes<32>(at);
-  PlainRecordPlaces places(bytes, at, record);
+  PlainRecordPlaces places(bytes, at);
   if (places.stop == PlainRecordPlaces::kNotPlain) return nullptr;
   if (places.stop >= 32) {
     bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
-    places = PlainRecordPlaces(bytes, at, record);
+    places = PlainRecordPlaces(bytes, at);
     if (places.stop == PlainRecordPlaces::kNotPlain || places.found < 64) {
       if (places.stop >= 64) return nullptr;
     } else {
@@ -127,7 +132,7 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
       at = FindColonOrB<V>(at + 64, end);
       if (at == nullptr) return nullptr;
       bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
-      places = PlainRecordPlaces(bytes, at, 0);
+      places = PlainRecordPlaces(bytes, at);
       if (places.stop >= 64) return nullptr;
     }
   }

@@ -7,8 +7,10 @@ without a word starting with 'l'), uploade ("Uploade Uploade ..."), no-blanks
 ("UUUU***UploadedUploaded" repeated), carriage-returns (runs of CRs), dense-callers (every line
 a caller record), dense-uploads (every line an upload record), crs-in-words (caller and upload
 lines with a CR inside a name), nuls-in-names (caller lines with a NUL inside a name),
-long-names (caller lines with names of 80 words), random (random bytes, which end at their first
-Ctrl-Z), random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end).
+long-names (caller lines with names of 80 words), long-words (caller lines with a name word of
+70 characters), crs-in-tokens (upload lines with a CR inside "Uploaded"), far-colons (upload lines
+whose ':' stands 70 bytes on), random (random bytes, which end at their first Ctrl-Z),
+random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end).
 """
 import random
 import sys
@@ -25,6 +27,10 @@ UNITS = {
     b"Uploaded file: GA\rME.ZIP, 1234 bytes\r\n",
     "nuls-in-names": b"*** Caller: Ada Bright\0water logged on 19:04:12 12/21/26\r\n",
     "long-names": b"*** Caller: " + b"Ada Brightwater " * 40 + b"logged on 19:04:12 12/21/26\r\n",
+    "long-words": b"*** Caller: " + b"A" * 70 + b" logged on 19:04:12 12/21/26\r\n",
+    "crs-in-tokens": b"Up\rloaded file: GAME.ZIP, 1234 bytes\r\n",
+    "far-colons": b"Uploaded a file of the archive section with a long description here: GAME.ZIP, "
+    b"1234 bytes\r\n",
 }
 
 

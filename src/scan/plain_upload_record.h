@@ -124,13 +124,12 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
   if (places.stop >= 32) {
     bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
     places = PlainRecordPlaces(bytes, at);
-    if (places.stop == PlainRecordPlaces::kNotPlain || places.found < 64) {
-      if (places.stop >= 64) return nullptr;
-    } else {
-      // No 'b' or ':' in the 64 bytes: the record goes on from the first further on, looked at
-      // in the 64 bytes from there.
-      at = FindColonOrB<V>(at + 64, end);
-      if (at == nullptr) return nullptr;
+    if (places.stop == PlainRecordPlaces::kNotPlain) return nullptr;
+    if (places.stop >= 64) {
+      // The file name runs past the 64 bytes, or there is no 'b' or ':' in them: the record
+      // goes on from its 'b' or ':', looked at in the 64 bytes from there.
+      at = places.found < 64 ? at + places.found : FindColonOrB<V>(at + 64, end);
+      if (at == nullptr || end - at < 64) return nullptr;
       bytes = BlockClassifier<V>::template ClassifyUploadBytes<64>(at);
       places = PlainRecordPlaces(bytes, at);
       if (places.stop >= 64) return nullptr;

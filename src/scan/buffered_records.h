@@ -33,7 +33,7 @@ const char* ReadBufferedRecord(const char* at, const char* end, ScanState& state
   }
   if (BeginsUploadRecord(token)) {
     if (plain_upload == nullptr) {
-      // A token that CRs split, or with a NUL: the record after it may be plain.
+      // A token that many CRs split, or with a NUL: the record after it may be plain.
       if (const char* const next = ReadPlainUploadRecord<V>(words.position(), end, state)) {
         return next;
       }

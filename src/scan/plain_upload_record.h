@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "scan/block_classifier.h"
 #include "scan/byte_vector.h"
@@ -99,14 +100,36 @@ const char* FindColonOrB(const char* from, const char* end) {
   return nullptr;
 }
 
+/// The byte after "Uploaded" at `at` and the CRs right after it, where its eight characters
+/// stand there, a few CRs (which the stream drops) among them or none; null where the bytes are
+/// anything else or run to `end`.
+inline const char* AfterUploaded(const char* at, const char* end) {
+  constexpr std::string_view kUploaded = "Uploaded";
+  constexpr std::ptrdiff_t kLooked = 32;
+  const char* const limit = end - at > kLooked ? at + kLooked : end;
+  const char* p = at;
+  if (limit - at >= 8 && std::memcmp(at, kUploaded.data(), 8) == 0) {
+    p += 8;
+  } else {
+    for (const char character : kUploaded) {
+      while (p != limit && *p == TextReader::kCarriageReturn) ++p;
+      if (p == limit || *p != character) return nullptr;
+      ++p;
+    }
+  }
+  while (p != limit && *p == TextReader::kCarriageReturn) ++p;
+  return p != limit ? p : nullptr;
+}
+
 /// Where the characters of the upload record whose token starts at `at` begin, where the token
-/// is plainly "Uploaded": its eight bytes, and a ninth that is a word byte (the token takes it)
-/// or white space. Null for any other token.
+/// is plainly "Uploaded": its eight characters, and a ninth that is a word byte (the token takes
+/// it) or white space. Null for any other token.
 inline const char* AfterPlainUploadToken(const char* at, const char* end) {
-  if (end - at < 9 || std::memcmp(at, "Uploaded", 8) != 0) return nullptr;
-  const auto ninth = static_cast<unsigned char>(at[8]);
+  const char* const ninth_at = AfterUploaded(at, end);
+  if (ninth_at == nullptr) return nullptr;
+  const auto ninth = static_cast<unsigned char>(*ninth_at);
   if (ninth == '\0' || kByteKinds[ninth] == kSpecial) return nullptr;
-  return at + (IsPlainWordByte(ninth) ? 9 : 8);
+  return ninth_at + (IsPlainWordByte(ninth) ? 1 : 0);
 }
 
 /// Reads the upload record whose characters start at `at`, after its token, and hands on a good

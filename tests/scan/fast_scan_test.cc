@@ -200,6 +200,34 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFinds) {
   EXPECT_GT(with_uploads, 300) << "the logs must exercise upload records";
 }
 
+// Upload tokens with CRs among their bytes, and near misses of them, each right after an upload
+// record and with room after it, so that it is looked at where it stands in the buffer.
+TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
+  const std::vector<std::string> tokens = {
+      "Up\rloaded file: A.ZIP,",
+      "U\rp\rl\ro\ra\rd\re\rd\r file: B.ZIP,",
+      "Uploaded\r\r file: C.ZIP,",
+      "Uploaded\r\rs file: D.ZIP,",
+      "Up\r\rloadeds\rfile: E.ZIP,",
+      "Up lo\raded file: F.ZIP,",
+      std::string("Up\0lo\raded file: G.ZIP,", 23),
+      std::string("Uplo\raded\0 file: H.ZIP,", 23),
+      "Up\rloade file: I.ZIP,",
+      "Up\rloadex file: J.ZIP,",
+      "Up" + std::string(40, '\r') + "loaded file: K.ZIP,",
+      "Uploaded" + std::string(40, '\r') + " file: L.ZIP,",
+      "Upl\roade\x1a" "d file: M.ZIP,",
+  };
+
+  for (const std::string& token : tokens) {
+    const std::string log =
+        "*** Caller: Ada Lovelace logged on 19:04 12/21/26\r\nUploaded file: Z.ZIP \r\n" + token +
+        std::string(100, ' ');
+    const std::string expected = ScanByTheRules(log);
+    EXPECT_EQ(Scan(ScanCallersLog, log, 1 << 16, 1 << 16), expected) << "'" << token << "'";
+  }
+}
+
 // Logs long enough for many stretches and buffers, read in large buffers, so that searches
 // go on with what was worked out for a buffer before.
 TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {

@@ -17,6 +17,25 @@
 
 namespace skerrow::record_token_search {
 
+/// Eight bytes turned so that byte i stands in bits 8i to 8i + 7, as a little-endian processor
+/// loads them (and stores them back, turned again).
+inline std::uint64_t InByteOrder(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+/// The eight bytes at `at`, in byte order.
+inline std::uint64_t LoadInByteOrder(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return InByteOrder(word);
+}
+
+/// The low `bytes` bytes of a word in byte order.
+constexpr std::uint64_t LowBytes(unsigned bytes) {
+  return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * bytes) - 1;
+}
+
 /// A file name put together in two stores of eight bytes, which the copy made of it right after
 /// can be served from without waiting: stores of single bytes would make it wait.
 struct FileNameRoom {
@@ -26,25 +45,13 @@ struct FileNameRoom {
   /// The file name of the first `kept` bytes at `from` (16 of them readable), in blanks.
   void Fill(const char* from, unsigned kept) {
     constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    const auto keep = [](unsigned bytes) {
-      return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * bytes) - 1;
-    };
-    // Byte i in bits 8i to 8i + 7, as a little-endian processor loads them.
-    const auto in_byte_order = [](std::uint64_t word) {
-      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-      return word;
-    };
-    std::uint64_t words[2];
-    std::memcpy(words, from, sizeof words);
-    words[0] = in_byte_order(words[0]);
-    words[1] = in_byte_order(words[1]);
-    const std::uint64_t first = keep(std::min(kept, 8u));
+    const std::uint64_t first = LowBytes(std::min(kept, 8u));
     // The second eight bytes: up to four of the name, then its NUL.
-    const std::uint64_t second = keep(kept > 8 ? kept - 8 : 0);
-    words[0] = (words[0] & first) | (kBlanks & ~first);
-    words[1] = ((words[1] & second) | (kBlanks & ~second)) & keep(4);
-    words[0] = in_byte_order(words[0]);
-    words[1] = in_byte_order(words[1]);
+    const std::uint64_t second = LowBytes(kept > 8 ? kept - 8 : 0);
+    const std::uint64_t words[2] = {
+        InByteOrder((LoadInByteOrder(from) & first) | (kBlanks & ~first)),
+        InByteOrder(((LoadInByteOrder(from + 8) & second) | (kBlanks & ~second)) & LowBytes(4)),
+    };
     std::memcpy(this, words, sizeof words);
   }
 };
@@ -100,6 +107,17 @@ const char* FindColonOrB(const char* from, const char* end) {
   return nullptr;
 }
 
+/// Where the first CR stands among the eight bytes of `word`, in byte order; 8 where there is
+/// none.
+inline unsigned FirstCarriageReturn(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const std::uint64_t x = word ^ (kOnes * TextReader::kCarriageReturn);
+  // A high bit at each byte that is a CR, exact up to the first.
+  const std::uint64_t crs = (x - kOnes) & ~x & kHighs;
+  return static_cast<unsigned>(std::countr_zero(crs)) / 8;
+}
+
 /// The byte after "Uploaded" at `at` and the CRs right after it, where its eight characters
 /// stand there, a few CRs (which the stream drops) among them or none; null where the bytes are
 /// anything else or run to `end`.
@@ -107,9 +125,16 @@ inline const char* AfterUploaded(const char* at, const char* end) {
   constexpr std::string_view kUploaded = "Uploaded";
   constexpr std::ptrdiff_t kLooked = 32;
   const char* const limit = end - at > kLooked ? at + kLooked : end;
+  if (limit - at < 9) return nullptr;
   const char* p = at;
-  if (limit - at >= 8 && std::memcmp(at, kUploaded.data(), 8) == 0) {
+  const std::uint64_t uploaded = LoadInByteOrder(kUploaded.data());
+  const std::uint64_t first = LoadInByteOrder(at);
+  if (first == uploaded) {
     p += 8;
+  } else if (const unsigned cr = FirstCarriageReturn(first);
+             cr < 8 && ((first & LowBytes(cr)) | (LoadInByteOrder(at + 1) & ~LowBytes(cr))) ==
+                           uploaded) {
+    p += 9;  // "Uploaded" with one CR among its bytes, as most that CRs split have
   } else {
     for (const char character : kUploaded) {
       while (p != limit && *p == TextReader::kCarriageReturn) ++p;

@@ -214,6 +214,8 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
       std::string("Uplo\raded\0 file: H.ZIP,", 23),
       "Up\rloade file: I.ZIP,",
       "Up\rloadex file: J.ZIP,",
+      "Upxoa\rded file: N.ZIP,",
+      "Uploa\rdeX file: O.ZIP,",
       "Up" + std::string(40, '\r') + "loaded file: K.ZIP,",
       "Uploaded" + std::string(40, '\r') + " file: L.ZIP,",
       "Upl\roade\x1a" "d file: M.ZIP,",

@@ -38,6 +38,7 @@ struct UploadBytes {
   std::uint64_t spaces;         // ' ' (the blank the capture stops at, not the other white space)
   std::uint64_t carriage_returns;  // CR, which the stream drops
   std::uint64_t ctrl_zs;           // Ctrl-Z, which ends it
+  std::uint64_t stars_and_us;      // '*' and 'U', which may start the next record
 };
 
 template <ByteVector V>
@@ -112,7 +113,7 @@ struct BlockClassifier {
   template <std::size_t kCovered>
   static UploadBytes ClassifyUploadBytes(const char* block) {
     static_assert(kCovered <= kBlockSize && kCovered % V::kBytes == 0);
-    UploadBytes upload_bytes{0, 0, 0, 0, 0};
+    UploadBytes upload_bytes{0, 0, 0, 0, 0, 0};
     for (std::size_t at = 0; at < kCovered; at += V::kBytes) {
       const V bytes = V::Load(block + at);
       upload_bytes.colons_and_bs |= bytes.EqualEither(':', 'b').Bits() << at;
@@ -120,6 +121,7 @@ struct BlockClassifier {
       upload_bytes.spaces |= bytes.Equal(' ').Bits() << at;
       upload_bytes.carriage_returns |= bytes.Equal(TextReader::kCarriageReturn).Bits() << at;
       upload_bytes.ctrl_zs |= bytes.Equal(TextReader::kCtrlZ).Bits() << at;
+      upload_bytes.stars_and_us |= StarsAndUs(bytes).Bits() << at;
     }
     return upload_bytes;
   }

@@ -12,6 +12,7 @@
 
 #include "scan/block_classifier.h"
 #include "scan/byte_vector.h"
+#include "scan/record_token_search.h"
 #include "scan/records.h"
 #include "text/byte_classes.h"
 
@@ -125,7 +126,7 @@ inline const char* AfterUploaded(const char* at, const char* end) {
   constexpr std::string_view kUploaded = "Uploaded";
   constexpr std::ptrdiff_t kLooked = 32;
   const char* const limit = end - at > kLooked ? at + kLooked : end;
-  if (limit - at < 9) return nullptr;
+  if (limit - at < 9 || *at != 'U') return nullptr;
   const char* p = at;
   const std::uint64_t uploaded = LoadInByteOrder(kUploaded.data());
   const std::uint64_t first = LoadInByteOrder(at);
@@ -157,10 +158,29 @@ inline const char* AfterPlainUploadToken(const char* at, const char* end) {
   return ninth_at + (IsPlainWordByte(ninth) ? 1 : 0);
 }
 
+/// The next record's token after a record that ends at `record_end` of the bytes at `at` that
+/// `bytes` covers, where they show it plainly: the first '*' or 'U' from there on, with no
+/// Ctrl-Z before it, at the record's end or right after white space (so it starts a word), and
+/// one the search would stop at. Null where the search must look for it.
+inline const char* PlainNextToken(const UploadBytes& bytes, const char* at, unsigned record_end,
+                                  const char* end) {
+  if (record_end >= 64) return nullptr;
+  const std::uint64_t following = (bytes.stars_and_us | bytes.ctrl_zs) >> record_end << record_end;
+  if (following == 0) return nullptr;
+  const auto next = static_cast<unsigned>(std::countr_zero(following));
+  const char* const token = at + next;
+  if (*token == TextReader::kCtrlZ) return nullptr;  // the search stops there
+  if (next != record_end && kByteKinds[static_cast<unsigned char>(token[-1])] != kBlank) {
+    return nullptr;
+  }
+  return *token == '*' || !PlainlyBeginsNoUploadRecord(token, end) ? token : nullptr;
+}
+
 /// Reads the upload record whose characters start at `at`, after its token, and hands on a good
 /// upload, where the record stands whole before `end` with no Ctrl-Z in it, its file name within
 /// the 64 bytes from its ':'. Returns where the token loop then stands, or null, with nothing
-/// done, for any other record.
+/// done, for any other record: at the next record's token where the bytes looked at show it
+/// plainly (no token between can begin a record), or else at the record's end.
 template <ByteVector V>
 const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& state) {
   constexpr unsigned kFileNameLength = sizeof(FileNameField) - 1;
@@ -184,7 +204,9 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
     }
   }
   const unsigned stop = places.stop;
-  if (stop == places.found) return at + stop + 1;  // a bad upload
+  const char* next_token = PlainNextToken(bytes, at, stop + 1, end);
+  if (next_token == nullptr) next_token = at + stop + 1;
+  if (stop == places.found) return next_token;  // a bad upload
 
   // The first 12 characters captured, in blanks; a blank stop takes the place of the last. The
   // CRs among them, which the stream drops, are left out.
@@ -211,7 +233,7 @@ const char* ReadPlainUploadRecord(const char* at, const char* end, ScanState& st
   room.Fill(name, kept);
   state.uploads.AddUpload(room.file, state.caller.name.full_name(), state.caller.Date,
                           state.number++);
-  return at + stop + 1;
+  return next_token;
 }
 
 }  // namespace skerrow::record_token_search

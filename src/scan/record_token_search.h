@@ -96,6 +96,12 @@ inline bool PlainlyNotUploaded(const char* at, const char* end) {
   return (equal(TextReader::kCarriageReturn) | equal(TextReader::kCtrlZ)) == 0;
 }
 
+/// True when the token that would start at the 'U' at `at` plainly begins no upload record, by
+/// its bytes before `end`: the search passes over it.
+inline bool PlainlyBeginsNoUploadRecord(const char* at, const char* end) {
+  return !BeginsUploaded(at, end) && (PlainlyNotUploaded(at, end) || !MayContinueWithP(at, end));
+}
+
 /// For the spaces among the 9 bytes before a block (bit k for the byte 9 - k bytes before its
 /// first), bit i set where a space stands among the bytes i - 9 to i - 2 of the block (for i
 /// from 0 to 8).
@@ -138,10 +144,7 @@ const char* CheckCandidates(const char* block, std::uint64_t candidates, WhiteSp
     candidates &= candidates - 1;
     const char* const at = block + offset;
     if (*at == TextReader::kCtrlZ) return at;
-    if (*at == 'U' && !BeginsUploaded(at, end) &&
-        (PlainlyNotUploaded(at, end) || !MayContinueWithP(at, end))) {
-      continue;
-    }
+    if (*at == 'U' && PlainlyBeginsNoUploadRecord(at, end)) continue;
     std::size_t count;
     if (at - word.counted_to <= kCountedByBytes) {
       count = CountBack(word, at);

@@ -12,7 +12,6 @@
 
 #include "scan/block_classifier.h"
 #include "scan/byte_vector.h"
-#include "scan/record_token_search.h"
 #include "scan/records.h"
 #include "text/byte_classes.h"
 
@@ -161,7 +160,8 @@ inline const char* AfterPlainUploadToken(const char* at, const char* end) {
 /// The next record's token after a record that ends at `record_end` of the bytes at `at` that
 /// `bytes` covers, where they show it plainly: the first '*' or 'U' from there on, with no
 /// Ctrl-Z before it, at the record's end or right after white space (so it starts a word), and
-/// one the search would stop at. Null where the search must look for it.
+/// a '*' or a 'U' before a 'p' or a CR, as the search's close look keeps them (a token that then
+/// begins no record is read and passed over). Null where the search must look for it.
 inline const char* PlainNextToken(const UploadBytes& bytes, const char* at, unsigned record_end,
                                   const char* end) {
   if (record_end >= 64) return nullptr;
@@ -173,7 +173,9 @@ inline const char* PlainNextToken(const UploadBytes& bytes, const char* at, unsi
   if (next != record_end && kByteKinds[static_cast<unsigned char>(token[-1])] != kBlank) {
     return nullptr;
   }
-  return *token == '*' || !PlainlyBeginsNoUploadRecord(token, end) ? token : nullptr;
+  if (*token == '*') return token;
+  if (token + 1 == end) return nullptr;
+  return token[1] == 'p' || token[1] == TextReader::kCarriageReturn ? token : nullptr;
 }
 
 /// Reads the upload record whose characters start at `at`, after its token, and hands on a good

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/headless_display.h"
+#include "console/message_line.h"
 #include "console/progress_screen.h"
 #include "console/terminal_display.h"
 #include "main/command_line.h"
@@ -23,7 +24,7 @@ namespace skerrow {
 namespace {
 
 int Run(const CommandLine& command_line, StandardStream& standard_output,
-        StandardStream& standard_error) {
+        MessageLines& messages) {
   switch (command_line.request) {
     case Request::kHelp:
     case Request::kVersion: {
@@ -32,8 +33,8 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
       return standard_output.Write(text.data(), text.size()) ? kExitSuccess : kExitFailedOutput;
     }
     case Request::kUsageError:
-      WriteMessageLine(standard_error, command_line.usage_error);
-      standard_error.Write("Try 'skerrow --help'.\n", 22);
+      messages.Write(command_line.usage_error);
+      messages.WriteHint("Try 'skerrow --help'.");
       return kExitNoConfigPath;
     case Request::kMissingConfig:
     case Request::kRun:
@@ -44,7 +45,7 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   // (cron, a BBS event), and for a preview, nothing is drawn, nothing sounds, neither the tones
   // nor the bells, and the messages go to standard error.
   const std::unique_ptr<Terminal> terminal = command_line.preview ? nullptr : OpenTerminal();
-  HeadlessDisplay headless(standard_error, command_line.quiet);
+  HeadlessDisplay headless(messages, command_line.quiet);
   std::optional<TerminalDisplay> drawn;
   if (terminal) drawn.emplace(*terminal);
   Display& display = drawn ? static_cast<Display&>(*drawn) : headless;
@@ -68,7 +69,7 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   const RunOutcome outcome = RunSkerrow(command_line.config_path, console, outputs);
   console.Finish();
   if (outcome.status != kExitSuccess) {
-    WriteMessageLine(standard_error, outcome.error.empty() ? "out of memory" : outcome.error);
+    messages.Write(outcome.error.empty() ? "out of memory" : outcome.error);
   }
   return outcome.status;
 }
@@ -88,15 +89,16 @@ int main(int argc, char** argv) {
   });
   StandardStream standard_output(StandardStream::kOutput);
   StandardStream standard_error(StandardStream::kError);
+  MessageLines messages(standard_error, standard_error.IsTerminal());
   try {
     const std::vector<std::string> words = CommandLineWords(argc, argv);
     std::vector<const char*> arguments;
     for (const std::string& word : words) arguments.push_back(word.c_str());
     return Run(ParseCommandLine(static_cast<int>(arguments.size()), arguments.data()),
-               standard_output, standard_error);
+               standard_output, messages);
   } catch (const std::bad_alloc&) {
     // Before the run has read its configuration: the terminal was handed back on the way here.
-    WriteMessageLine(standard_error, "out of memory");
+    messages.Write("out of memory");
     return kExitConfigFailed;
   }
 }

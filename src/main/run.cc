@@ -86,13 +86,15 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   ShowDisplayFile(console, shown_name.c_str());
 
   Enter(step, {kExitLogFailed, "cannot read callers log", config.logname});
-  if (const auto size = FindOrdinaryFile(config.logname); !size) {
+  std::string reason;
+  if (const auto size = FindOrdinaryFile(config.logname, &reason); !reason.empty()) {
+    return Failed(kExitLogFailed, "cannot open callers log", config.logname, reason);
+  } else if (!size) {
     ShowMissingLog(console);
   } else if (*size > kLogSizeLimit) {
     ShowLogSizeWarning(console);
   }
   InputFile log_file;
-  std::string reason;
   if (!log_file.Open(config.logname, &reason)) {
     return Failed(kExitLogFailed, "cannot open callers log", config.logname, reason);
   }

@@ -119,7 +119,7 @@ bool RewriteInPlace(const std::wstring& from, const std::wstring& to, DWORD* err
 
 }  // namespace
 
-std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path) {
+std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::string*) {
   // No wildcard search: the path names one file, whatever characters it holds.
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data)) {

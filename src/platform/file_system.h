@@ -13,9 +13,10 @@
 
 namespace skerrow {
 
-/// The size in bytes of the ordinary file at `path`, or nothing when no ordinary file is
-/// there (nothing at all, a directory, a device, a FIFO).
-std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path);
+/// The size in bytes of the ordinary file at `path` (written in the configuration), or nothing
+/// when no ordinary file is there (nothing at all, a directory, a device, a FIFO), or when the
+/// way there is refused: then with the reason in `refused`, which stays empty otherwise.
+std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::string* refused);
 
 /// The longest path, in bytes, that the platform accepts.
 std::size_t MaxPathLength();
@@ -28,8 +29,9 @@ struct FileIdentity {
 };
 
 /// What a path's bytes mean. A path written in the configuration is code page 437, as DOS wrote
-/// it (on POSIX, bytes as they stand); a path typed on the command line is as the command line
-/// gave it (see CommandLineWords).
+/// it (on POSIX, bytes as they stand), and is followed name by name, checked as WalkPath() in
+/// safe_path-posix.h says; a path typed on the command line is as the command line gave it (see
+/// CommandLineWords) and trusted, as the caller chose it.
 enum class PathBytes { kWritten, kTyped };
 
 /// The words of the command line, the program's name first, as the file services take a path
@@ -70,11 +72,11 @@ class InputFile final : public ByteSource {
 /// so that nothing is left even when the process is killed); Commit() flushes them to disk and
 /// renames the file over the target. Until then, and whenever anything fails or the run is
 /// interrupted, the target stays exactly as it was and no temporary file is left. Only a
-/// regular file is replaced. When the path is a symbolic link, the file it points to is
-/// replaced and the link stays; a link in a world-writable sticky directory is followed only
-/// when it belongs to the running user or to the directory's owner, whatever the system's
-/// setting. An existing file keeps its owner where the system allows, its permission bits and
-/// the extended attributes the running user may set; a new one gets 0666 less the umask.
+/// regular file is replaced. On POSIX the path is followed name by name as WalkPath() in
+/// safe_path-posix.h says, so that the run writes nowhere another user pointed it; a link's
+/// target is replaced and the link stays. An existing file hands on its owner where the system
+/// allows, its permission bits but setuid and setgid, and its extended attributes; a new one
+/// gets 0666 less the umask.
 class ReplacementFile final : public ByteSink {
  public:
   ReplacementFile() = default;
@@ -94,12 +96,22 @@ class ReplacementFile final : public ByteSink {
 
  private:
   void Discard();
+#ifndef _WIN32
+  // The new file's mode, attributes and owner, and its bytes on disk.
+  bool Seal(std::string* error);
+  // A name for the unnamed file, for the rename.
+  bool Name(std::string* error);
+#endif
 
-  // On POSIX the target is `target_` in the directory open as `directory_`, and temporary_ is
-  // empty while the file is unnamed; on Windows both are whole paths.
+  // On POSIX the target is `target_` in the directory open as `directory_` (shown in messages
+  // as `shown_directory_`), the old file is open as `old_entry_` (a descriptor that does not
+  // read, -1 when there is none) and temporary_ is empty while the file is unnamed; on Windows
+  // target_ and temporary_ are whole paths.
   std::string target_;
   std::string temporary_;
+  std::string shown_directory_;
   std::intptr_t directory_ = -1;
+  std::intptr_t old_entry_ = -1;
   std::intptr_t handle_ = -1;
   int error_ = 0;
 };

@@ -106,14 +106,19 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
   }
 }
 
-TEST(BulletinTarget, LinkInASharedStickyDirectoryIsFollowedOnlyWhenItsOwnerMayBeTrusted) {
+TEST(BulletinTarget, LinkInASharedStickyDirectoryLeadsNowhereItsOwnerCouldNotWrite) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the link another owner";
   struct Case {
     uid_t link_owner;
     uid_t directory_owner;
-    bool followed;
+    std::string refusal;
   };
-  const Case cases[] = {{kNobody, 0, false}, {0, kNobody, true}, {kNobody, kNobody, true}};
+  const Case cases[] = {
+      {kNobody, 0, "'uploads.bbs' is a link owned by nobody in a sticky directory owned by root"},
+      {0, kNobody, "'uploads.bbs' is a link owned by root in a directory owned by nobody"},
+      {kNobody, kNobody, "'uploads.bbs' is a link owned by nobody to a file owned by root"},
+      {0, 0, ""},
+  };
   for (const Case& c : cases) {
     const std::string what = "link of " + std::to_string(c.link_owner) + " in a directory of " +
                              std::to_string(c.directory_owner);
@@ -129,14 +134,13 @@ TEST(BulletinTarget, LinkInASharedStickyDirectoryIsFollowedOnlyWhenItsOwnerMayBe
     ASSERT_EQ(lchown((shared / "uploads.bbs").c_str(), c.link_owner, c.link_owner), 0);
 
     const Finished run = RunSkerrow({{"bbs.cfg"}, dir.path()});
-    if (c.followed) {
+    if (c.refusal.empty()) {
       EXPECT_EQ(run.status, 0) << what << ": " << run.standard_error;
       EXPECT_EQ(dir.Read("precious"), ExpectedBulletin("BBS", kLogRows)) << what;
     } else {
       EXPECT_EQ(run.status, 4) << what;
       EXPECT_EQ(run.standard_error,
-                "skerrow: cannot write bulletin 'shared/uploads.bbs': a symbolic link in a shared "
-                "sticky directory, owned by someone else: not followed\n")
+                "skerrow: cannot write bulletin 'shared/uploads.bbs': " + c.refusal + "; refused\n")
           << what;
       EXPECT_EQ(dir.Read("precious"), kOld) << what;
     }

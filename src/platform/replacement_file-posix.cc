@@ -1,0 +1,325 @@
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "platform/file_metadata-posix.h"
+#include "platform/file_system.h"
+#include "platform/interrupt.h"
+#include "platform/posix_io.h"
+#include "platform/safe_path-posix.h"
+
+namespace skerrow {
+namespace {
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+std::string Reason(int error) { return std::strerror(error); }
+
+constexpr std::string_view kTemporaryPrefix = ".skerrow-";
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameLetterCount = 6;
+constexpr int kAttempts = 100;
+
+// ".skerrow-" and six letters that differ from call to call: a name for a new file beside
+// the bulletin. The file is made only where no file of that name is, so the name need not be
+// hard to guess, only unlikely to be taken.
+std::string FreshName() {
+  static std::uint64_t state = 0;
+  if (state == 0) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    state = static_cast<std::uint64_t>(now.tv_nsec) * 0x9e3779b97f4a7c15u ^
+            static_cast<std::uint64_t>(getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec);
+  }
+  std::string name(kTemporaryPrefix);
+  for (int i = 0; i < kNameLetterCount; ++i) {
+    state ^= state << 13;  // xorshift64
+    state ^= state >> 7;
+    state ^= state << 17;
+    name += kNameLetters[state % (sizeof kNameLetters - 1)];
+  }
+  return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  return name.size() == kTemporaryPrefix.size() + kNameLetterCount &&
+         name.starts_with(kTemporaryPrefix) &&
+         name.find_first_not_of(kNameLetters, kTemporaryPrefix.size()) == std::string_view::npos;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A run holds an exclusive lock on its new file from its creation to the rename, so that no
+// other run takes the file for a leftover. Where the file system has no locks, there is none.
+bool Lock(int fd) {
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Removes what runs killed between naming their new file and renaming it left in `directory`
+// (only possible where the file system has no unnamed files, or for the instant between the
+// two steps): files named ".skerrow-" and six letters, regular, of the running user, with no
+// other link, and not locked, so that no live run is writing them. Housekeeping only: what
+// cannot be looked at is left alone.
+void RemoveLeftovers(int directory) {
+  const int listing_fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing_fd < 0) return;
+  DIR* listing = fdopendir(listing_fd);
+  if (listing == nullptr) {
+    close(listing_fd);
+    return;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat named {};
+    if (fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode) || named.st_uid != geteuid() || named.st_nlink != 1) {
+      continue;
+    }
+    const Descriptor file(openat(directory, entry->d_name,
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.valid() || fstat(file.fd(), &opened) != 0 || !SameFile(opened, named) ||
+        flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    struct stat still {};
+    if (fstatat(directory, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(still, opened)) {
+      unlinkat(directory, entry->d_name, 0);
+    }
+  }
+  closedir(listing);
+}
+
+// A new file under a fresh name in `directory`, locked; its name in `name`. -1 with errno on
+// failure.
+int CreateNamedFile(int directory, std::string* name) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    *name = FreshName();
+    Descriptor fd(openat(directory, name->c_str(),
+                         O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // A file system without locks has no leftovers removed either.
+    const bool locked = Lock(fd.fd());
+    struct stat opened {};
+    struct stat named {};
+    // Another run may have taken it for a leftover before the lock: then a new one is made.
+    if (locked && (fstat(fd.fd(), &opened) != 0 ||
+                   fstatat(directory, name->c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+                   !SameFile(opened, named))) {
+      continue;
+    }
+    return fd.release();
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A new file in `directory`: unnamed where the system allows, so that nothing is left even
+// when the process is killed, otherwise named (`name`). -1 with errno on failure.
+int CreateTemporaryFile(int directory, std::string* name) {
+#ifdef O_TMPFILE
+  Descriptor unnamed(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (unnamed.valid()) {
+    name->clear();
+    Lock(unnamed.fd());
+    return unnamed.release();
+  }
+  // Refused for want of room or of access: a named file would be refused just the same.
+  if (errno == EACCES || errno == EPERM || errno == ENOSPC || errno == EDQUOT ||
+      errno == EMFILE || errno == ENFILE || errno == EROFS) {
+    return -1;
+  }
+#endif
+  return CreateNamedFile(directory, name);
+}
+
+// Gives the unnamed file `fd` the name `name` in `directory`.
+bool LinkUnnamedFile(int fd, int directory, const std::string& name) {
+#ifdef AT_EMPTY_PATH
+  if (linkat(fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+#endif
+  // Without the privilege the call above may need, through the process's file table.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Copies the `size` bytes of `from` into `to`.
+bool CopyBytes(int from, int to, off_t size, int* error) {
+  char buffer[1 << 14];
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = pread(from, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = n < 0 ? errno : EIO;
+      return false;
+    }
+    if (!WriteAll(to, buffer, static_cast<std::size_t>(n), error)) return false;
+    at += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() {
+  Discard();
+  if (old_entry_ >= 0) close(Fd(old_entry_));
+  if (directory_ >= 0) close(Fd(directory_));
+}
+
+void ReplacementFile::Discard() {
+  InterruptGuard guard;
+  if (handle_ >= 0) close(Fd(handle_));
+  handle_ = -1;
+  if (!temporary_.empty()) unlinkat(Fd(directory_), temporary_.c_str(), 0);
+  temporary_.clear();
+  ForgetPendingFile();
+}
+
+bool ReplacementFile::Open(const std::string& path,
+                           std::initializer_list<ProtectedFile> protected_files,
+                           std::string* error) {
+  PathEnd end;
+  if (WalkPath(path, WalkFor::kReplacing, &end, error) != Walked::kToTheEnd) return false;
+  if (end.name.empty() || (end.exists && S_ISDIR(end.status.st_mode))) {
+    *error = Reason(EISDIR);
+    return false;
+  }
+  if (end.exists) {
+    if (!S_ISREG(end.status.st_mode)) {
+      *error = "not a regular file";
+      return false;
+    }
+    const FileIdentity identity{static_cast<std::uint64_t>(end.status.st_dev),
+                                static_cast<std::uint64_t>(end.status.st_ino)};
+    for (const ProtectedFile& file : protected_files) {
+      if (file.identity == identity) {
+        *error = "it is " + std::string(file.what);
+        return false;
+      }
+    }
+  }
+  RemoveLeftovers(end.directory.fd());
+  InterruptGuard guard;
+  std::string name;
+  const int fd = CreateTemporaryFile(end.directory.fd(), &name);
+  if (fd < 0) {
+    *error = "cannot create a file in '" + end.shown_directory + "': " + Reason(errno);
+    return false;
+  }
+  handle_ = fd;
+  temporary_ = name;
+  target_ = end.name;
+  shown_directory_ = end.shown_directory;
+  directory_ = end.directory.release();
+  old_entry_ = end.entry.release();
+  if (!temporary_.empty()) RememberPendingFile(directory_, temporary_.c_str());
+  return true;
+}
+
+bool ReplacementFile::Write(const char* bytes, std::size_t size) {
+  return WriteAll(Fd(handle_), bytes, size, &error_);
+}
+
+std::string ReplacementFile::Error() const { return Reason(error_); }
+
+bool ReplacementFile::Seal(std::string* error) {
+  const int fd = Fd(handle_);
+  struct stat old {};
+  if (old_entry_ >= 0) {
+    if (fstat(Fd(old_entry_), &old) != 0) {
+      *error = Reason(errno);
+      return false;
+    }
+    if (!HandOnMetadata({Fd(directory_), target_, Fd(old_entry_), old}, fd, error)) return false;
+  } else if (!GiveNewFileMode(fd, error)) {
+    return false;
+  }
+  if (fsync(fd) != 0) {
+    *error = Reason(errno);
+    return false;
+  }
+  return true;
+}
+
+bool ReplacementFile::Name(std::string* error) {
+  if (!temporary_.empty()) return true;
+  const int unnamed = Fd(handle_);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string name = FreshName();
+    if (LinkUnnamedFile(unnamed, Fd(directory_), name)) {
+      temporary_ = name;
+      RememberPendingFile(directory_, temporary_.c_str());
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  // No /proc, and a kernel that lets only the privileged link a file by its descriptor: the
+  // bytes go into a named file instead.
+  std::string name;
+  const int named = CreateNamedFile(Fd(directory_), &name);
+  if (named < 0) {
+    *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
+    return false;
+  }
+  temporary_ = name;
+  handle_ = named;
+  RememberPendingFile(directory_, temporary_.c_str());
+  struct stat written {};
+  int failure = 0;
+  const bool copied = fstat(unnamed, &written) == 0 &&
+                      CopyBytes(unnamed, named, written.st_size, &failure);
+  close(unnamed);
+  if (!copied) {
+    *error = Reason(failure != 0 ? failure : errno);
+    return false;
+  }
+  return Seal(error);
+}
+
+bool ReplacementFile::Commit(std::string* error) {
+  if (!Seal(error)) {
+    Discard();
+    return false;
+  }
+  InterruptGuard guard;
+  if (!Name(error)) {
+    Discard();
+    return false;
+  }
+  const int fd = Fd(handle_);
+  handle_ = -1;
+  if (close(fd) != 0 ||
+      renameat(Fd(directory_), temporary_.c_str(), Fd(directory_), target_.c_str()) != 0) {
+    *error = Reason(errno);
+    Discard();
+    return false;
+  }
+  // The new bulletin is in place: from here on the run finishes whatever comes.
+  IgnoreInterrupts();
+  temporary_.clear();
+  ForgetPendingFile();
+  // Make the rename itself durable; a directory that cannot be synced changes nothing.
+  const Descriptor synced(openat(Fd(directory_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (synced.valid()) fsync(synced.fd());
+  return true;
+}
+
+}  // namespace skerrow

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +68,26 @@ std::string Slurp(int fd) {
   return bytes;
 }
 
+// The program, copied where every user can run it: the build tree may stand under a directory
+// that other users cannot enter (root's home is 0700).
+const std::string& ProgramForEveryone() {
+  static const ScratchDirectory directory;
+  static const std::string program = [] {
+    std::filesystem::permissions(directory.path(), std::filesystem::perms(0755));
+    const std::filesystem::path copy = directory.path() / "skerrow";
+    std::filesystem::copy_file(SKERROW_BINARY, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    return copy.string();
+  }();
+  return program;
+}
+
+// Hides /proc from this process and what it starts, in a mount namespace of its own.
+bool HideProc() {
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         umount2("/proc", MNT_DETACH) == 0;
+}
+
 int ScratchFile() {
   char name[] = "/tmp/skerrow-output-XXXXXX";
   const int fd = mkstemp(name);
@@ -77,7 +99,8 @@ int ScratchFile() {
 
 SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(ScratchFile()) {
   std::vector<std::string> words = start.wrapper;
-  words.push_back(SKERROW_BINARY);
+  const bool other_user = start.user != static_cast<uid_t>(-1);
+  words.push_back(other_user ? ProgramForEveryone() : std::string(SKERROW_BINARY));
   words.insert(words.end(), start.arguments.begin(), start.arguments.end());
   pid_ = fork();
   if (pid_ == 0) {
@@ -95,7 +118,8 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
       if (open(start.terminal.c_str(), O_RDWR) < 0) _exit(124);
       setenv("TERM", "xterm", 1);
     }
-    if (start.user != static_cast<uid_t>(-1) &&
+    if (start.without_proc && !HideProc()) _exit(123);
+    if (other_user &&
         (setgroups(0, nullptr) != 0 || setgid(start.user) != 0 || setuid(start.user) != 0)) {
       _exit(125);
     }
@@ -103,6 +127,13 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
     dup2(nothing, 0);
     dup2(out_, 1);
     dup2(err_, 2);
+    if (nothing > 2) close(nothing);
+    close(out_);
+    close(err_);
+    if (start.open_files_limit != RLIM_INFINITY) {
+      const rlimit open_files{start.open_files_limit, start.open_files_limit};
+      setrlimit(RLIMIT_NOFILE, &open_files);
+    }
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

@@ -47,7 +47,9 @@ struct Start {
   std::filesystem::path directory;         ///< the run's current directory
   rlim_t file_size_limit = RLIM_INFINITY;  ///< below it, a longer write fails (SIGXFSZ ignored)
   rlim_t address_space_limit = RLIM_INFINITY;
-  uid_t user = static_cast<uid_t>(-1);    ///< run as this user and group (needs root), or as is
+  rlim_t open_files_limit = RLIM_INFINITY;  ///< the most descriptors the run may have open
+  uid_t user = static_cast<uid_t>(-1);  ///< run as this user and group (needs root), or as is
+  bool without_proc = false;            ///< run where no /proc is mounted (needs root)
   std::vector<std::string> wrapper = {};  ///< a command to run the program under (strace ...)
   std::filesystem::path terminal = {};    ///< a terminal to run on, with TERM=xterm; else none
 };

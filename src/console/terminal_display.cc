@@ -22,10 +22,12 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal)
 void TerminalDisplay::Show(const Screen& screen) {
   if (finished_) return;
   if (!shown_) terminal_.SetRestore(kHandBackTerminal);
+  if (terminal_.TakeScreenLost()) shown_.reset();
   const std::string bytes = RenderChanges(shown_ ? &*shown_ : nullptr, screen, columns_, rows_);
   // A terminal that has gone away is no reason to stop making the bulletin.
   if (!bytes.empty()) terminal_.Write(bytes.data(), bytes.size());
   shown_ = screen;
+  terminal_.SetRedraw(RenderChanges(nullptr, screen, columns_, rows_));
 }
 
 void TerminalDisplay::Bell() {
@@ -36,6 +38,7 @@ void TerminalDisplay::Finish() {
   if (finished_) return;
   finished_ = true;
   // A run that never drew anything leaves the terminal untouched.
+  terminal_.SetRedraw({});
   if (shown_) terminal_.Write(kHandBackTerminal, std::strlen(kHandBackTerminal));
   terminal_.SetRestore({});
 }

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -26,6 +27,13 @@ volatile sig_atomic_t restore_fd = -1;
 int guard_depth = 0;
 sigset_t mask_before_guard;
 
+// The stops of job control, and what the handler draws after one.
+constexpr int kStops[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+char redraw_bytes[1 << 15];
+volatile sig_atomic_t redraw_size = 0;
+volatile sig_atomic_t redraw_fd = -1;
+volatile sig_atomic_t screen_lost = 0;
+
 void OnInterrupt(int signal_number) {
   CleanUpForAbruptEnd();
   // The handler was installed with SA_RESETHAND: raising again ends the process by this
@@ -33,21 +41,76 @@ void OnInterrupt(int signal_number) {
   raise(signal_number);
 }
 
-sigset_t InterruptSet() {
+template <std::size_t n>
+sigset_t SetOf(const int (&signals)[n]) {
   sigset_t set;
   sigemptyset(&set);
-  for (const int s : kInterrupts) sigaddset(&set, s);
+  for (const int s : signals) sigaddset(&set, s);
   return set;
+}
+
+sigset_t InterruptSet() { return SetOf(kInterrupts); }
+
+void WriteWhole(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// Whether this process's group has the terminal `fd`: in the background it is not ours to
+// write to.
+bool InForeground(int fd) {
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
+
+void WriteRestoreBytes() {
+  if (restore_size > 0) {
+    ssize_t ignored = write(restore_fd, restore_bytes, static_cast<size_t>(restore_size));
+    (void)ignored;
+  }
+}
+
+// Stops the process as the signal's default action would, and returns when it goes on.
+void StopNow(int signal_number) {
+  struct sigaction ours {};
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigaction(signal_number, &default_action, &ours);
+  raise(signal_number);  // blocked in the handler: pending until unblocked below
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &only, &before);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+}
+
+void OnStop(int signal_number) {
+  const int saved_errno = errno;
+  const int terminal = redraw_fd;
+  if (terminal >= 0 && InForeground(terminal)) WriteRestoreBytes();
+  StopNow(signal_number);
+  if (terminal >= 0) {
+    if (InForeground(terminal) && redraw_size > 0) {
+      WriteWhole(terminal, redraw_bytes, static_cast<std::size_t>(redraw_size));
+    } else {
+      screen_lost = 1;
+    }
+  }
+  errno = saved_errno;
 }
 
 }  // namespace
 
 void CleanUpForAbruptEnd() {
   if (has_pending_file) unlinkat(pending_directory, pending_name, 0);
-  if (restore_size > 0) {
-    ssize_t ignored = write(restore_fd, restore_bytes, static_cast<size_t>(restore_size));
-    (void)ignored;
-  }
+  WriteRestoreBytes();
 }
 
 void InstallInterruptHandlers() {
@@ -62,7 +125,39 @@ void InstallInterruptHandlers() {
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(s, &action, nullptr);
   }
+  for (const int s : kStops) {
+    struct sigaction before {};
+    sigaction(s, nullptr, &before);
+    if (before.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    action.sa_mask = SetOf(kStops);
+    action.sa_flags = SA_RESTART;
+    sigaction(s, &action, nullptr);
+  }
 }
+
+void SetStopRedraw(int fd, std::string_view bytes) {
+  StopGuard guard;
+  const bool fits = bytes.size() <= sizeof redraw_bytes;
+  if (fits) std::memcpy(redraw_bytes, bytes.data(), bytes.size());
+  redraw_size = static_cast<sig_atomic_t>(fits ? bytes.size() : 0);
+  redraw_fd = bytes.empty() ? -1 : fd;
+}
+
+bool TakeScreenLost() {
+  StopGuard guard;
+  const bool lost = screen_lost != 0;
+  screen_lost = 0;
+  return lost;
+}
+
+StopGuard::StopGuard() {
+  const sigset_t set = SetOf(kStops);
+  sigprocmask(SIG_BLOCK, &set, &before_);
+}
+
+StopGuard::~StopGuard() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 void RememberPendingFile(std::intptr_t directory, const char* name) {
   InterruptGuard guard;
@@ -77,6 +172,7 @@ void ForgetPendingFile() { has_pending_file = 0; }
 
 void SetInterruptRestore(std::intptr_t handle, std::string_view bytes) {
   InterruptGuard guard;
+  StopGuard stops;
   const std::size_t n = bytes.size() < sizeof restore_bytes ? bytes.size() : 0;
   if (n != 0) std::memcpy(restore_bytes, bytes.data(), n);
   restore_fd = static_cast<sig_atomic_t>(handle);

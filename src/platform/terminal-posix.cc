@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/interrupt.h"
 #include "platform/posix_io.h"
@@ -25,14 +26,26 @@ class TtyTerminal final : public Terminal {
   TtyTerminal(int fd, int restore_fd) : fd_(fd), restore_fd_(restore_fd) {}
   ~TtyTerminal() override {
     SetInterruptRestore(-1, {});
+    SetStopRedraw(-1, {});
     close(fd_);
     if (restore_fd_ >= 0) close(restore_fd_);
   }
 
-  // Not held against interrupts: a write to a stopped terminal may wait for as long as it
-  // stays stopped.
+  // Not held against interrupts, only against stops: those wait for a write to a stopped
+  // terminal to end (Ctrl-Q), so that what is drawn again after one is what was shown. In the
+  // background the terminal is not the run's: nothing is written there.
   bool Write(const char* bytes, std::size_t size) override {
+    StopGuard guard;
+    if (!InForeground()) {
+      missed_ = true;
+      return true;
+    }
     return WriteAll(fd_, bytes, size, &error_);
+  }
+  void SetRedraw(std::string_view bytes) override { SetStopRedraw(fd_, bytes); }
+  bool TakeScreenLost() override {
+    const bool lost = skerrow::TakeScreenLost();
+    return std::exchange(missed_, false) || lost;
   }
   std::string Error() const override { return std::strerror(error_); }
   TerminalSize Size() const override {
@@ -49,9 +62,15 @@ class TtyTerminal final : public Terminal {
   }
 
  private:
+  bool InForeground() const {
+    const pid_t group = tcgetpgrp(fd_);
+    return group < 0 || group == getpgrp();
+  }
+
   int fd_;
   int restore_fd_;
   int error_ = 0;
+  bool missed_ = false;
 };
 
 }  // namespace

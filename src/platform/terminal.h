@@ -23,6 +23,13 @@ class Terminal : public ByteSink {
   /// Bytes that hand the terminal back as the run found it; they are written also when the
   /// run is interrupted.
   virtual void SetRestore(std::string_view bytes) = 0;
+  /// Bytes that draw the whole screen as it is shown now: written when the run goes on in the
+  /// foreground after a stop (Ctrl-Z), before which the restore bytes handed the terminal back.
+  /// A terminal without job control has no use for them.
+  virtual void SetRedraw(std::string_view) {}
+  /// True once after the terminal missed what the run drew or could not be drawn again (the run
+  /// went on in the background): the next drawing must be whole.
+  virtual bool TakeScreenLost() { return false; }
 };
 
 /// True when a terminal of type `term` (the TERM setting, or null) can place the cursor.

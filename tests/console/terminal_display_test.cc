@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/progress_screen.h"
@@ -20,8 +21,12 @@ class RecordingTerminal final : public Terminal {
   std::string Error() const override { return {}; }
   TerminalSize Size() const override { return cells; }
   void SetRestore(std::string_view bytes) override { restore = bytes; }
+  void SetRedraw(std::string_view bytes) override { redraw = bytes; }
+  bool TakeScreenLost() override { return std::exchange(lost, false); }
   std::string written;
   std::string restore;
+  std::string redraw;
+  bool lost = false;
   TerminalSize cells;
 };
 
@@ -61,6 +66,32 @@ TEST(TerminalDisplay, SmallTerminalGetsTheCellsThatFitIt) {
   MarkScanRunning(console);
   EXPECT_TRUE(terminal.written.ends_with("\x1b[10;40H")) << "the cursor as near as it can be";
   EXPECT_EQ(terminal.written.find("Lists the latest"), std::string::npos) << "column 31 on";
+}
+
+TEST(TerminalDisplay, AfterAStopTheScreenIsDrawnWhole) {
+  constexpr const char* kClear = "\x1b[0m\x1b[H\x1b[2J";
+  RecordingTerminal terminal;
+  TerminalDisplay display(terminal);
+  testing::RecordingSpeaker speaker;
+  Console console(display, speaker);
+  ShowBanner(console, "BBS");
+  DrawProgressBox(console);
+  MarkScanRunning(console);
+  // What a continue draws: the screen as it is shown now, whole.
+  EXPECT_EQ(terminal.redraw.rfind(kClear, 0), 0u);
+  EXPECT_NE(terminal.redraw.find("Vantrel Software's Skerrow"), std::string::npos);
+  EXPECT_NE(terminal.redraw.find("\x1b[5;18H\x1b[0;92;5m"), std::string::npos) << "step 1 runs";
+
+  terminal.written.clear();
+  MarkBulletinRunning(console);
+  EXPECT_EQ(terminal.written.find("\x1b[2J"), std::string::npos) << "only the change";
+  terminal.written.clear();
+  terminal.lost = true;  // the run went on in the background
+  MarkCleaningUp(console);
+  EXPECT_EQ(terminal.written.rfind(kClear, 0), 0u) << "cleared and drawn whole";
+  EXPECT_NE(terminal.written.find("Vantrel Software's Skerrow"), std::string::npos);
+  console.Finish();
+  EXPECT_EQ(terminal.redraw, "") << "nothing to draw after the end";
 }
 
 TEST(TerminalDisplay, RunThatDrewNothingLeavesTheTerminalUntouched) {

@@ -1,5 +1,8 @@
 // The progress screen as a person sees it: skerrow in a real 80 x 25 terminal (tmux).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -278,6 +281,54 @@ TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
   EXPECT_EQ(s.Text(6, 1, 5), "AFTER") << "on the line below the cursor's row 5";
   EXPECT_EQ(s.At(1, 6).foreground, 39);
   EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs"));
+}
+
+TEST_F(Terminal, StoppedRunHandsTheTerminalBackAndDrawsItsScreenAgainWhenContinued) {
+  const fs::path fifo = dir_.path() / "callers.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  dir_.Write("bbs.cfg", "Driftwood\ncallers.fifo\nuploads.bbs\n");
+  // Held open for writing, so that the run waits in the scan, step 1 blinking, for more.
+  const int log = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(log, 0);
+  const std::string caller = "* Logon: Sam Sysop logs on at 12/21/26\n";
+  ASSERT_EQ(write(log, caller.data(), caller.size()), static_cast<ssize_t>(caller.size()));
+
+  // An interactive shell, with job control, as a sysop has.
+  Shell(Tmux() + " new-session -d -x 80 -y 25 \"env PS1=PROMPT: bash --norc --noprofile -i\"");
+  WaitForText("PROMPT:");
+  // The status is written when the run ends, not when it stops.
+  Shell(Tmux() + " send-keys \"cd '" + dir_.path().string() + "' && sh -c '" + SKERROW_BINARY +
+        " bbs.cfg; echo \\$? >status'\" Enter");
+  WaitForText("Reading from Log File");
+  Shell(Tmux() + " send-keys C-z");
+  WaitForText("Stopped");
+  ShownScreen s{ParseCapture(CapturePane())};
+  int stopped_row = 0;
+  for (int row = 1; row <= static_cast<int>(s.rows.size()); ++row) {
+    if (s.Text(row, 1, 80).find("Stopped") != std::string::npos) stopped_row = row;
+  }
+  ASSERT_GT(stopped_row, 0);
+  for (int column = 1; column <= 20; ++column) {
+    EXPECT_EQ(s.At(column, stopped_row).foreground, 39) << "column " << column;
+    EXPECT_FALSE(s.At(column, stopped_row).blink) << "column " << column;
+  }
+
+  Shell(Tmux() + " send-keys fg Enter");
+  // The screen as it was: the banner on row 1 again, step 1 blinking.
+  WaitUntil([&] {
+    return Shell(Tmux() + " capture-pane -p").starts_with("Vantrel Software's Skerrow");
+  });
+  s = ShownScreen{ParseCapture(Shell(Tmux() + " capture-pane -p -e -N"))};
+  EXPECT_EQ(s.Text(1, 1, 30), "Vantrel Software's Skerrow... ");
+  EXPECT_EQ(s.Text(5, 22, 42), "Reading from Log File");
+  EXPECT_TRUE(s.At(18, 5).blink);
+
+  const std::string upload = "Uploaded file: F1.ZIP, 1\n";
+  ASSERT_EQ(write(log, upload.data(), upload.size()), static_cast<ssize_t>(upload.size()));
+  close(log);
+  WaitUntil([&] { return fs::exists(dir_.path() / "status") && dir_.Read("status") == "0\n"; });
+  EXPECT_EQ(dir_.Read("status"), "0\n");
+  EXPECT_NE(dir_.Read("uploads.bbs").find("F1.ZIP"), std::string::npos);
 }
 
 TEST_F(Terminal, PreviewShowsTheBulletinInItsColours) {

@@ -23,20 +23,20 @@ RunOutcome Failed(int status, const char* what, std::string_view path, const std
   return {status, std::string(what) + " '" + std::string(path) + "': " + reason};
 }
 
-// Where the run stands, for what can fail at any point: running out of memory ends the run
-// with the status of the step it came in.
+// Where the run stands: what a failure there is called, the path it concerns and the status it
+// ends the run with, also when it comes from anywhere (out of memory) or cannot unwind.
 struct Step {
   int status;
   const char* what;
   std::string_view path;
 };
 
-// The status of the step the run stands in, also for an end that cannot unwind.
-int status_if_stopped = kExitConfigFailed;
+Step current_step{kExitConfigFailed, "cannot read configuration file", {}};
 
-void Enter(Step& step, const Step& next) {
-  step = next;
-  status_if_stopped = next.status;
+void Enter(const Step& next) { current_step = next; }
+
+RunOutcome FailedHere(const std::string& reason) {
+  return Failed(current_step.status, current_step.what, current_step.path, reason);
 }
 
 RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& identity) {
@@ -75,9 +75,52 @@ RunOutcome ShowPreview(const char* BBSname, const UploadList& list, ByteSink& sh
   return {kExitSuccess, {}};
 }
 
+// Looks the callers log up (the missing-log message or the size warning) and opens it.
+RunOutcome OpenCallersLog(const Config& config, Console& console, InputFile& log_file) {
+  Enter({kExitLogFailed, "cannot open callers log", config.logname});
+  std::string reason;
+  if (const auto size = FindOrdinaryFile(config.logname, &reason); !reason.empty()) {
+    return FailedHere(reason);
+  } else if (!size) {
+    ShowMissingLog(console);
+  } else if (*size > kLogSizeLimit) {
+    ShowLogSizeWarning(console);
+  }
+  if (!log_file.Open(config.logname, &reason)) return FailedHere(reason);
+  return {kExitSuccess, {}};
+}
+
+// Reads the whole log into `list`.
+RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list) {
+  Enter({kExitLogFailed, "cannot read callers log", config.logname});
+  // Reads of 768 KiB: measured on a 1 GiB log, the run takes about 0.93 times as long as with
+  // 256 KiB (fewer system calls, and the page cache is read in longer runs), and the peak
+  // resident memory stays under 4 MiB (1 MiB would take it to 3.9).
+  TextReader log(log_file, std::size_t{3} << 18);
+  ScanCallersLog(log, list);
+  if (log.failed()) return FailedHere(log.error());
+  return {kExitSuccess, {}};
+}
+
+// Writes the bulletin of `list` in place of the old one, never over one of `protected_files`.
+RunOutcome ReplaceBulletin(const Config& config,
+                           std::initializer_list<ProtectedFile> protected_files,
+                           const UploadList& list, Console& console) {
+  Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
+  ReplacementFile out;
+  std::string reason;
+  if (!out.Open(config.DisplayBBS, protected_files, &reason)) return FailedHere(reason);
+  TextWriter bulletin(out);
+  WriteBulletin(config.BBSname, list, bulletin);
+  if (!bulletin.Flush()) return FailedHere(bulletin.error());
+  MarkCleaningUp(console);
+  if (!out.Commit(&reason)) return FailedHere(reason);
+  return {kExitSuccess, {}};
+}
+
 // The steps after the configuration is read.
 RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identity, Console& console,
-                        const RunOutputs& outputs, Step& step) {
+                        const RunOutputs& outputs) {
   ShowBanner(console, config.BBSname);
   // The screen shows the bulletin's name in upper case; on a system that tells the cases apart
   // the file keeps the name as written, so that its directory is found.
@@ -85,30 +128,16 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   UpperCase(shown_name);
   ShowDisplayFile(console, shown_name.c_str());
 
-  Enter(step, {kExitLogFailed, "cannot read callers log", config.logname});
-  std::string reason;
-  if (const auto size = FindOrdinaryFile(config.logname, &reason); !reason.empty()) {
-    return Failed(kExitLogFailed, "cannot open callers log", config.logname, reason);
-  } else if (!size) {
-    ShowMissingLog(console);
-  } else if (*size > kLogSizeLimit) {
-    ShowLogSizeWarning(console);
-  }
   InputFile log_file;
-  if (!log_file.Open(config.logname, &reason)) {
-    return Failed(kExitLogFailed, "cannot open callers log", config.logname, reason);
+  if (RunOutcome opened = OpenCallersLog(config, console, log_file);
+      opened.status != kExitSuccess) {
+    return opened;
   }
-
   DrawProgressBox(console);
   MarkScanRunning(console);
   UploadList list;
-  // Reads of 768 KiB: measured on a 1 GiB log, the run takes about 0.93 times as long as with
-  // 256 KiB (fewer system calls, and the page cache is read in longer runs), and the peak
-  // resident memory stays under 4 MiB (1 MiB would take it to 3.9).
-  TextReader log(log_file, std::size_t{3} << 18);
-  ScanCallersLog(log, list);
-  if (log.failed()) {
-    return Failed(kExitLogFailed, "cannot read callers log", config.logname, log.error());
+  if (RunOutcome scanned = ScanLog(config, log_file, list); scanned.status != kExitSuccess) {
+    return scanned;
   }
 
   MarkBulletinRunning(console);
@@ -117,44 +146,26 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   if (outputs.preview != nullptr) {
     return ShowPreview(config.BBSname, list, *outputs.preview, outputs.preview_colours);
   }
-  Enter(step, {kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
-  ReplacementFile out;
-  if (!out.Open(
-          config.DisplayBBS,
-          {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
-          &reason)) {
-    return Failed(kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS, reason);
-  }
-  TextWriter bulletin(out);
-  WriteBulletin(config.BBSname, list, bulletin);
-  if (!bulletin.Flush()) {
-    return Failed(kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS,
-                  bulletin.error());
-  }
-
-  MarkCleaningUp(console);
-  if (!out.Commit(&reason)) {
-    return Failed(kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS, reason);
-  }
-  return {kExitSuccess, {}};
+  return ReplaceBulletin(
+      config, {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
+      list, console);
 }
 
 }  // namespace
 
-int StatusIfStoppedNow() { return status_if_stopped; }
+int StatusIfStoppedNow() { return current_step.status; }
 
 RunOutcome RunSkerrow(const char* config_path, Console& console, const RunOutputs& outputs) {
   // Outside the try: the step's path may point into the configuration.
   Config config;
   FileIdentity config_identity;
-  Step step{};
-  Enter(step, {kExitConfigFailed, "cannot read configuration file", config_path});
+  Enter({kExitConfigFailed, "cannot read configuration file", config_path});
   try {
     if (RunOutcome loaded = LoadConfig(config_path, config, config_identity);
         loaded.status != kExitSuccess) {
       return loaded;
     }
-    RunOutcome outcome = MakeBulletin(config, config_identity, console, outputs, step);
+    RunOutcome outcome = MakeBulletin(config, config_identity, console, outputs);
     const bool path_failed =
         outcome.status == kExitLogFailed || outcome.status == kExitBulletinFailed;
     if (path_failed && config.name_ran_into_paths) {
@@ -167,9 +178,9 @@ RunOutcome RunSkerrow(const char* config_path, Console& console, const RunOutput
     // Everything the run held is given back by now, so the line most likely fits; where it
     // does not, the status alone tells.
     try {
-      return Failed(step.status, step.what, step.path, "out of memory");
+      return FailedHere("out of memory");
     } catch (const std::bad_alloc&) {
-      return {step.status, {}};
+      return {current_step.status, {}};
     }
   }
 }

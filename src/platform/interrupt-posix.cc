@@ -140,7 +140,7 @@ void InstallInterruptHandlers() {
 void SetStopRedraw(int fd, std::string_view bytes) {
   StopGuard guard;
   const bool fits = bytes.size() <= sizeof redraw_bytes;
-  if (fits) std::memcpy(redraw_bytes, bytes.data(), bytes.size());
+  if (fits && !bytes.empty()) std::memcpy(redraw_bytes, bytes.data(), bytes.size());
   redraw_size = static_cast<sig_atomic_t>(fits ? bytes.size() : 0);
   redraw_fd = bytes.empty() ? -1 : fd;
 }

@@ -30,6 +30,11 @@ const std::string kOld = "the old bulletin, which must survive\r\n";
 
 bool HasStrace() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
 
+// The sanitizers' own runtime needs /proc and descriptors of its own.
+constexpr bool kSanitized = SKERROW_SANITIZED;
+constexpr const char* kSanitizersNeedMore =
+    "the sanitizers' runtime cannot start without /proc or with few descriptors";
+
 // A POSIX access list as the kernel stores it: the owner's, a named user's, the group's, the
 // mask and the others' permissions.
 std::string AccessList(uid_t named_user, std::uint16_t named_permissions) {
@@ -90,8 +95,9 @@ TEST_F(Replacement, WithoutLinkingAnUnnamedFileANamedOneTakesItsPlace) {
   Start start{{"bbs.cfg"}, dir_.path()};
   // Neither linkat(AT_EMPTY_PATH) nor the one through /proc: as on a kernel before 6.10 for an
   // unprivileged user, without /proc mounted.
-  start.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=linkat",
-                   "-e", "inject=linkat:error=ENOENT"};
+  // LeakSanitizer, where the build has it, cannot work under a tracer.
+  start.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o",
+                   "/dev/null", "-e", "trace=linkat", "-e", "inject=linkat:error=ENOENT"};
   const Finished run = RunSkerrow(start);
   EXPECT_EQ(run.status, 0) << run.standard_error;
   EXPECT_EQ(dir_.Read("uploads.bbs"), kBulletin);
@@ -103,6 +109,7 @@ TEST_F(Replacement, WithoutLinkingAnUnnamedFileANamedOneTakesItsPlace) {
 
 TEST_F(Replacement, WithoutProcTheBulletinIsWrittenWithItsAttributes) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+  if (kSanitized) GTEST_SKIP() << kSanitizersNeedMore;
   // The BBS user's run, in its own directory, on its own bulletin.
   for (const std::string& name : {std::string(), std::string("uploads.bbs")}) {
     ASSERT_EQ(chown((dir_.path() / name).c_str(), kNobody, kNobody), 0);
@@ -150,6 +157,7 @@ TEST_F(Replacement, AnOldBulletinTheRunMayNotReadHandsOnItsAccessListOrNothingIs
 }
 
 TEST_F(Replacement, TooFewDescriptorsEndTheRunWithAMessageNeverWithALoss) {
+  if (kSanitized) GTEST_SKIP() << kSanitizersNeedMore;
   const bool marked = MarkOldBulletin();
   int completed = 0;
   // Below 5 the dynamic loader itself cannot start the program.

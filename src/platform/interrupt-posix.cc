@@ -106,6 +106,18 @@ void OnStop(int signal_number) {
   errno = saved_errno;
 }
 
+// Catches `signal_number` with `handler`, unless the run was started with it ignored.
+void CatchUnlessIgnored(int signal_number, void (*handler)(int), const sigset_t& mask, int flags) {
+  struct sigaction before {};
+  sigaction(signal_number, nullptr, &before);
+  if (before.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = mask;
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
+}
+
 }  // namespace
 
 void CleanUpForAbruptEnd() {
@@ -116,25 +128,9 @@ void CleanUpForAbruptEnd() {
 void InstallInterruptHandlers() {
   signal(SIGPIPE, SIG_IGN);
   for (const int s : kInterrupts) {
-    struct sigaction before {};
-    sigaction(s, nullptr, &before);
-    if (before.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_mask = InterruptSet();
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigaction(s, &action, nullptr);
+    CatchUnlessIgnored(s, OnInterrupt, InterruptSet(), static_cast<int>(SA_RESETHAND));
   }
-  for (const int s : kStops) {
-    struct sigaction before {};
-    sigaction(s, nullptr, &before);
-    if (before.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnStop;
-    action.sa_mask = SetOf(kStops);
-    action.sa_flags = SA_RESTART;
-    sigaction(s, &action, nullptr);
-  }
+  for (const int s : kStops) CatchUnlessIgnored(s, OnStop, SetOf(kStops), SA_RESTART);
 }
 
 void SetStopRedraw(int fd, std::string_view bytes) {

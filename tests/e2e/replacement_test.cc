@@ -77,6 +77,16 @@ class Replacement : public ::testing::Test {
   bool MarkOldBulletin() const {
     return setxattr(bulletin_.c_str(), "user.skerrow-test", "kept", 4, 0) == 0;
   }
+  // The run wrote the new bulletin, with the old one's attribute when it had one, and left
+  // nothing beside it.
+  void ExpectNewBulletin(const Finished& run, bool marked) const {
+    EXPECT_EQ(run.status, 0) << run.standard_error;
+    EXPECT_EQ(dir_.Read("uploads.bbs"), kBulletin);
+    if (marked) {
+      EXPECT_EQ(Attribute(bulletin_, "user.skerrow-test"), "kept");
+    }
+    EXPECT_TRUE(Leftovers().empty());
+  }
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
     for (const std::string& name : dir_.Names()) {
@@ -94,17 +104,11 @@ TEST_F(Replacement, WithoutLinkingAnUnnamedFileANamedOneTakesItsPlace) {
   const bool marked = MarkOldBulletin();
   Start start{{"bbs.cfg"}, dir_.path()};
   // Neither linkat(AT_EMPTY_PATH) nor the one through /proc: as on a kernel before 6.10 for an
-  // unprivileged user, without /proc mounted.
-  // LeakSanitizer, where the build has it, cannot work under a tracer.
+  // unprivileged user, without /proc mounted. LeakSanitizer, where the build has it, cannot
+  // work under a tracer.
   start.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o",
                    "/dev/null", "-e", "trace=linkat", "-e", "inject=linkat:error=ENOENT"};
-  const Finished run = RunSkerrow(start);
-  EXPECT_EQ(run.status, 0) << run.standard_error;
-  EXPECT_EQ(dir_.Read("uploads.bbs"), kBulletin);
-  if (marked) {
-    EXPECT_EQ(Attribute(bulletin_, "user.skerrow-test"), "kept");
-  }
-  EXPECT_TRUE(Leftovers().empty());
+  ExpectNewBulletin(RunSkerrow(start), marked);
 }
 
 TEST_F(Replacement, WithoutProcTheBulletinIsWrittenWithItsAttributes) {
@@ -118,13 +122,7 @@ TEST_F(Replacement, WithoutProcTheBulletinIsWrittenWithItsAttributes) {
   Start start{{"bbs.cfg"}, dir_.path()};
   start.without_proc = true;
   start.user = kNobody;
-  const Finished run = RunSkerrow(start);
-  EXPECT_EQ(run.status, 0) << run.standard_error;
-  EXPECT_EQ(dir_.Read("uploads.bbs"), kBulletin);
-  if (marked) {
-    EXPECT_EQ(Attribute(bulletin_, "user.skerrow-test"), "kept");
-  }
-  EXPECT_TRUE(Leftovers().empty());
+  ExpectNewBulletin(RunSkerrow(start), marked);
 }
 
 TEST_F(Replacement, AnOldBulletinTheRunMayNotReadHandsOnItsAccessListOrNothingIsReplaced) {

@@ -5,6 +5,9 @@
 #include <limits.h>
 #include <pwd.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cstring>
 #include <deque>
@@ -61,6 +64,19 @@ std::deque<std::string> NamesOf(const std::string& path) {
   return names;
 }
 
+// Whether `directory` is in /proc, whose links (a process's descriptors, its root and working
+// directory) name objects that their text may not lead to: a pipe, a deleted file.
+bool InProc(int directory) {
+#ifdef __linux__
+  constexpr long kProcSuperMagic = 0x9fa0;
+  struct statfs system {};
+  return fstatfs(directory, &system) == 0 && system.f_type == kProcSuperMagic;
+#else
+  (void)directory;
+  return false;
+#endif
+}
+
 bool EndsAsDirectory(const std::string& path) {
   return path.empty() || path.ends_with('/') || path.ends_with("/.") || path == "." ||
          path.ends_with("/..") || path == "..";
@@ -97,6 +113,7 @@ class Walk {
   bool MayReplaceHere();
   bool Follow(int link, const std::string& name, const struct stat& status,
               std::deque<std::string>& names);
+  bool FollowInProc(const std::string& name, Descriptor& entry, struct stat& status);
   void Descend(Descriptor directory, const struct stat& status, const std::string& name);
 
   WalkFor purpose_;
@@ -203,6 +220,16 @@ bool Walk::Follow(int link, const std::string& name, const struct stat& status,
   return true;
 }
 
+// For reading, a link of /proc is followed by the system to what it names (`/dev/stdin` to a
+// pipe), which then stands in the link's place.
+bool Walk::FollowInProc(const std::string& name, Descriptor& entry, struct stat& status) {
+  if (++links_ > kMaxLinks) return Fail(ELOOP);
+  Descriptor named(openat(current_.fd(), name.c_str(), kLookUpOnly | O_CLOEXEC));
+  if (!named.valid() || fstat(named.fd(), &status) != 0) return Fail(errno);
+  entry = std::move(named);
+  return true;
+}
+
 bool Walk::Run(const std::string& path, PathEnd* end) {
   if (path.empty()) return Fail(ENOENT);
   if (!(path.starts_with('/') ? StartAt("/", "/") : StartAt(".", ""))) return false;
@@ -235,6 +262,9 @@ bool Walk::Run(const std::string& path, PathEnd* end) {
     }
     if (fstat(entry.fd(), &status) != 0) return Fail(errno);
     if (!MayEnter(name, status, last && !S_ISLNK(status.st_mode))) return false;
+    if (S_ISLNK(status.st_mode) && purpose_ == WalkFor::kReading && InProc(current_.fd())) {
+      if (!FollowInProc(name, entry, status) || !MayEnter(name, status, last)) return false;
+    }
     if (S_ISLNK(status.st_mode)) {
       if (!Follow(entry.fd(), name, status, names)) return false;
       continue;

@@ -393,5 +393,15 @@ TEST_F(Run, LogThatIsNoOrdinaryFileIsReportedAndReadAllTheSame) {
   EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", {}));
 }
 
+TEST_F(Run, LogPipedInAsStandardInputIsRead) {
+  dir_.Write("bbs.cfg", "BBS\n/dev/stdin\nuploads.bbs\n");
+  dir_.Write("callers.log", kLog);
+  Start start{{"bbs.cfg"}, dir_.path()};
+  start.wrapper = {"sh", "-c", "cat callers.log | \"$0\" \"$@\""};
+  const Finished run = RunSkerrow(start);
+  EXPECT_EQ(run.status, 0) << run.standard_error;
+  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", kLogRows));
+}
+
 }  // namespace
 }  // namespace skerrow::testing

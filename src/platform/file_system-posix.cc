@@ -37,7 +37,7 @@ int OpenWalkedFile(const std::string& path, std::string* error) {
   int fd = openat(end.directory.fd(), end.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && errno == ELOOP) {
     // A link of /proc that the walk followed (/dev/stdin to a pipe): what it named is opened
-    // through the walk's descriptor of it. (Not always: a file opened so reads about 4 % slower.)
+    // through the walk's descriptor of it.
     fd = open(("/proc/self/fd/" + std::to_string(end.entry.fd())).c_str(), O_RDONLY | O_CLOEXEC);
   }
   struct stat opened {};

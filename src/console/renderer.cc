@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "uploads/display_codes.h"
 
 namespace skerrow {
 namespace {
 
-// ANSI's number for each of the eight DOS colours.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::uint8_t kTerminalOwn = Screen::kStartAttribute;
 
 std::string MoveCursor(int column, int row) {
@@ -26,9 +25,9 @@ std::string SelectAttribute(std::uint8_t attribute) {
   std::string sgr = "\x1b[0";
   if (foreground != (kTerminalOwn & 15)) {
     const int base = foreground < 8 ? 30 : 90;
-    sgr.append(";").append(std::to_string(base + kAnsiColour[foreground & 7]));
+    sgr.append(";").append(std::to_string(base + kAnsiColourOfDos[foreground & 7]));
   }
-  if (background != 0) sgr.append(";").append(std::to_string(40 + kAnsiColour[background]));
+  if (background != 0) sgr.append(";").append(std::to_string(40 + kAnsiColourOfDos[background]));
   if ((attribute & 128) != 0) sgr.append(";5");
   return sgr.append("m");
 }

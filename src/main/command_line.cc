@@ -26,6 +26,37 @@ bool ReadColours(std::string_view word, CommandLine& line) {
   return true;
 }
 
+// Reads "--format=FORMAT", or "--format" and FORMAT as the next argument (at `i`, which it
+// then passes), into `format`; false when `word` is neither.
+bool ReadFormat(std::string_view word, int argc, const char* const* argv, int& i,
+                CommandLine& line) {
+  std::string_view format;
+  if (word == "--format") {
+    if (i + 1 >= argc) {
+      line.request = Request::kUsageError;
+      line.usage_error = "option '--format' needs an argument (codes, ansi or plain)";
+      return true;
+    }
+    format = argv[++i];
+  } else if (word.starts_with("--format=")) {
+    format = word.substr(9);
+  } else {
+    return false;
+  }
+  if (format == "codes") {
+    line.format = BulletinFormat::kCodes;
+  } else if (format == "ansi") {
+    line.format = BulletinFormat::kAnsi;
+  } else if (format == "plain") {
+    line.format = BulletinFormat::kPlain;
+  } else {
+    line.request = Request::kUsageError;
+    line.usage_error =
+        "invalid argument '" + std::string(format) + "' for '--format' (codes, ansi or plain)";
+  }
+  return true;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -43,7 +74,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.quiet = true;
     } else if (word == "-p" || word == "--preview") {
       line.preview = true;
-    } else if (ReadColours(word, line)) {
+    } else if (ReadColours(word, line) || ReadFormat(word, argc, argv, i, line)) {
       if (line.request == Request::kUsageError) return line;
     } else if (word == "-h" || word == "--help") {
       line.request = Request::kHelp;
@@ -75,6 +106,9 @@ std::string_view UsageText() {
          "                      it, and write no file\n"
          "      --color[=WHEN]  colours in the preview: auto (the default: when standard\n"
          "                      output is a terminal), always or never\n"
+         "      --format=FORMAT the bulletin's format: codes (the default: with the\n"
+         "                      BBS's @X codes), ansi (an ANSI display file, .ANS) or\n"
+         "                      plain (text alone, .ASC)\n"
          "  -q, --quiet         no warnings on standard error (errors are still reported)\n"
          "  -h, --help          show this help and exit\n"
          "      --version       show the version and exit\n"

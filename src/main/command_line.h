@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "uploads/bulletin_format.h"
+
 namespace skerrow {
 
 /// What a run is asked to do.
@@ -28,6 +30,8 @@ struct CommandLine {
   bool preview = false;
   /// "--color=auto" (colours when standard output is a terminal), "always" or "never".
   Colours colours = Colours::kAuto;
+  /// "--format=FORMAT" or "--format FORMAT": codes (the default), ansi or plain.
+  BulletinFormat format = BulletinFormat::kCodes;
   /// For kRun, the configuration file's path.
   const char* config_path = nullptr;
   /// For kUsageError, what is wrong: "unknown option '--bogus'".

@@ -59,6 +59,7 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
     return kExitNoConfigPath;
   }
   RunOutputs outputs;
+  outputs.format = command_line.format;
   if (terminal) outputs.bells = &standard_output;
   if (command_line.preview) {
     outputs.preview = &standard_output;

@@ -62,13 +62,18 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
   return Failed(kExitConfigFailed, "cannot read configuration file", config_path, cfg.error());
 }
 
-// Shows the bulletin that `list` makes on `shown`, as a caller's terminal would.
-RunOutcome ShowPreview(const char* BBSname, const UploadList& list, ByteSink& shown, bool colours) {
+// The bytes of the bulletin that `list` makes, with the BBS's display codes.
+std::string BulletinBytes(const char* BBSname, const UploadList& list) {
   StringSink bytes;
   TextWriter bulletin(bytes);
   WriteBulletin(BBSname, list, bulletin);
-  bulletin.Flush();
-  const std::string preview = PreviewBulletin(bytes.bytes(), colours);
+  bulletin.Flush();  // into memory: it cannot fail
+  return bytes.bytes();
+}
+
+// Shows the bulletin that `list` makes on `shown`, as a caller's terminal would.
+RunOutcome ShowPreview(const char* BBSname, const UploadList& list, ByteSink& shown, bool colours) {
+  const std::string preview = PreviewBulletin(BulletinBytes(BBSname, list), colours);
   if (!shown.Write(preview.data(), preview.size())) {
     return {kExitFailedOutput, "cannot write the preview: " + shown.Error()};
   }
@@ -102,17 +107,17 @@ RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list) 
   return {kExitSuccess, {}};
 }
 
-// Writes the bulletin of `list` in place of the old one, never over one of `protected_files`.
-RunOutcome ReplaceBulletin(const Config& config,
+// Writes the bulletin of `list` in `format` in place of the old one, never over one of
+// `protected_files`.
+RunOutcome ReplaceBulletin(const Config& config, BulletinFormat format,
                            std::initializer_list<ProtectedFile> protected_files,
                            const UploadList& list, Console& console) {
   Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   std::string reason;
   if (!out.Open(config.DisplayBBS, protected_files, &reason)) return FailedHere(reason);
-  TextWriter bulletin(out);
-  WriteBulletin(config.BBSname, list, bulletin);
-  if (!bulletin.Flush()) return FailedHere(bulletin.error());
+  const std::string bulletin = FormatBulletin(BulletinBytes(config.BBSname, list), format);
+  if (!out.Write(bulletin.data(), bulletin.size())) return FailedHere(out.Error());
   MarkCleaningUp(console);
   if (!out.Commit(&reason)) return FailedHere(reason);
   return {kExitSuccess, {}};
@@ -147,8 +152,9 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
     return ShowPreview(config.BBSname, list, *outputs.preview, outputs.preview_colours);
   }
   return ReplaceBulletin(
-      config, {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
-      list, console);
+      config, outputs.format,
+      {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}}, list,
+      console);
 }
 
 }  // namespace

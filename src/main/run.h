@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "text/byte_stream.h"
+#include "uploads/bulletin_format.h"
 
 namespace skerrow {
 
@@ -23,6 +24,8 @@ struct RunOutputs {
   /// colours or without; null for a run that writes the bulletin.
   ByteSink* preview = nullptr;
   bool preview_colours = false;
+  /// The format the bulletin file is written in; a preview shows the same screen whatever it is.
+  BulletinFormat format = BulletinFormat::kCodes;
 };
 
 /// Reads the configuration at `config_path`, shows the banner, scans the callers log, writes

@@ -49,5 +49,53 @@ TEST(Bulletin, ListsUploadsOldestFirstBelowFifteenAndNewestFirstFromThere) {
   }
 }
 
+TEST(Bulletin, EachFormatOfTheExampleHasItsExactBytes) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string fixture;
+  };
+  const std::vector<Case> cases = {
+      {{}, "example-bulletin.bbs"},
+      {{"--format=codes"}, "example-bulletin.bbs"},
+      {{"--format=ansi"}, "example-bulletin.ans"},
+      {{"--format", "plain"}, "example-bulletin.asc"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    for (const char* name : {"skerrow.cfg", "callers.log"}) {
+      fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir.path() / name);
+    }
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("skerrow.cfg");
+    const Finished run = RunSkerrow({arguments, dir.path()});
+    EXPECT_EQ(run.status, 0) << c.fixture << ": " << run.standard_error;
+    EXPECT_EQ(dir.Read("uploads.bbs"), ReadBytes(fs::path(SKERROW_FIXTURES) / c.fixture))
+        << c.fixture;
+  }
+}
+
+TEST(Bulletin, NamesCarryNoEscapeSequenceIntoAnAnsiOrPlainBulletin) {
+  ScratchDirectory dir;
+  // A caller named with ESC, BEL and a colour code of its own, uploading a file whose name
+  // holds a whole escape sequence.
+  dir.Write("callers.log",
+            "* Logon: Eve \x1b[2J\a@X8FMarsh logs on at 12/21/26\n"
+            "Uploaded file: \x1b]0;X\a.ZIP, 1\n");
+  dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.ans\n");
+  const Finished run = RunSkerrow({{"--format=ansi", "bbs.cfg"}, dir.path()});
+  ASSERT_EQ(run.status, 0) << run.standard_error;
+  const std::string ansi = dir.Read("uploads.ans");
+  for (std::size_t at = ansi.find('\x1b'); at != std::string::npos; at = ansi.find('\x1b', at + 1)) {
+    EXPECT_TRUE(ansi.compare(at, 4, "\x1b[0m") == 0 || ansi.compare(at, 4, "\x1b[0;") == 0)
+        << "an SGR sequence of its own at " << at;
+    EXPECT_EQ(ansi.find_first_not_of("0123456789;", ansi.find('[', at) + 1),
+              ansi.find('m', at))
+        << "nothing but an SGR sequence at " << at;
+  }
+  EXPECT_NE(ansi.find("Eve ?[2J?\x1b[0;1;5;37;40mMarsh"), std::string::npos) << ansi;
+  EXPECT_NE(ansi.find("?]0;X?.ZIP"), std::string::npos) << ansi;
+  EXPECT_EQ(ansi.find('\a'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace skerrow::testing

@@ -25,6 +25,7 @@ struct ShownCell {
   std::string glyph = " ";
   int foreground = 39;
   bool blink = false;
+  bool bold = false;  // shows a foreground of 30 to 37 as the bright one, as terminals do
 };
 
 struct ShownScreen {
@@ -62,6 +63,10 @@ void ApplySgr(const std::string& params, ShownCell& cell) {
     const int v = values[i];
     if (v == 0)
       cell = ShownCell{};
+    else if (v == 1)
+      cell.bold = true;
+    else if (v == 22)
+      cell.bold = false;
     else if (v == 5)
       cell.blink = true;
     else if (v == 25)
@@ -100,6 +105,7 @@ std::vector<std::vector<ShownCell>> ParseCapture(const std::string& capture) {
         length = 2;
       ShownCell cell = pen;
       cell.glyph = line.substr(i, length);
+      if (cell.bold && cell.foreground >= 30 && cell.foreground <= 37) cell.foreground += 60;
       row.push_back(cell);
       i += length;
     }
@@ -154,12 +160,18 @@ class Terminal : public ::testing::Test {
   // and returns the screen.
   ShownScreen RunInTerminal(const std::string& arguments, const std::string& environment = "",
                             int columns = 80, int rows = 25) {
-    const std::string command = "cd '" + dir_.path().string() + "' && " + environment + " " +
-                                SKERROW_BINARY + " " + arguments +
-                                " >stdout.txt 2>stderr.txt; echo \\$? >status; printf " + kPrompt +
-                                "; exec sleep 60";
+    return ShowInTerminal(environment + " " + SKERROW_BINARY + " " + arguments +
+                              " >stdout.txt 2>stderr.txt; echo \\$? >status",
+                          columns, rows);
+  }
+
+  // Runs the shell command `command` in the scratch directory in a terminal of `columns` x
+  // `rows`, then prints the prompt, and returns the screen.
+  ShownScreen ShowInTerminal(const std::string& command, int columns = 80, int rows = 25) {
+    const std::string whole = "cd '" + dir_.path().string() + "' && " + command + "; printf " +
+                              kPrompt + "; exec sleep 60";
     Shell(Tmux() + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-          " \"" + command + "\"");
+          " \"" + whole + "\"");
     WaitForText(kPrompt);
     return ShownScreen{ParseCapture(CapturePane())};
   }
@@ -354,6 +366,28 @@ TEST_F(Terminal, PreviewShowsTheBulletinInItsColours) {
   EXPECT_EQ(s.Text(21, 1, 6), kPrompt);
   EXPECT_EQ(s.At(1, 21).foreground, 39) << "the colours reset at the end";
   EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs")) << "a preview writes no file";
+}
+
+TEST_F(Terminal, AnsiBulletinShowsWhatThePreviewShows) {
+  for (const char* name : {"skerrow.cfg", "callers.log"}) {
+    fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir_.path() / name);
+  }
+  ASSERT_EQ(RunSkerrow({{"--format=ansi", "skerrow.cfg"}, dir_.path()}).status, 0);
+  // The file as a caller's terminal shows it: code page 437 read as such.
+  const ShownScreen ansi = ShowInTerminal("iconv -f CP437 -t UTF-8 uploads.bbs");
+  NextTerminal();
+  const ShownScreen preview =
+      ShowInTerminal(std::string(SKERROW_BINARY) + " --preview --color=always skerrow.cfg");
+  for (int row = 1; row <= 20; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const ShownCell& want = preview.At(column, row);
+      const ShownCell& got = ansi.At(column, row);
+      EXPECT_TRUE(got.glyph == want.glyph && got.foreground == want.foreground &&
+                  got.blink == want.blink)
+          << "cell " << column << "," << row << ": '" << got.glyph << "' in " << got.foreground
+          << " instead of '" << want.glyph << "' in " << want.foreground;
+    }
+  }
 }
 
 TEST_F(Terminal, DumbTerminalGetsNothingDrawnAndTheMessagesOnStandardError) {

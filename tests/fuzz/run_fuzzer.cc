@@ -18,6 +18,7 @@
 #include "text/text_reader.h"
 #include "text/text_writer.h"
 #include "uploads/bulletin.h"
+#include "uploads/bulletin_format.h"
 #include "uploads/upload_list.h"
 
 namespace {
@@ -84,5 +85,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(bulletin.starts_with("@MOREOFF@@X0D"));
   Check(bulletin.ends_with("\r\n\xf0\r\n"));
   Check(bulletin.find('\0') == std::string::npos);
+
+  // The display formats carry no control byte but the line ends and their own SGR sequences.
+  const std::string plain = FormatBulletin(bulletin, BulletinFormat::kPlain);
+  const std::string ansi = FormatBulletin(bulletin, BulletinFormat::kAnsi);
+  for (const std::string* each : {&plain, &ansi}) {
+    const std::string& formatted = *each;
+    for (std::size_t at = 0; at < formatted.size(); ++at) {
+      const auto byte = static_cast<unsigned char>(formatted[at]);
+      if (byte >= 32 && byte != 127) continue;
+      if (byte == '\r' || byte == '\n') continue;
+      Check(each == &ansi && byte == 27 && formatted.compare(at, 3, "\x1b[0") == 0);
+      const std::size_t end = formatted.find('m', at);
+      Check(end != std::string::npos &&
+            formatted.find_first_not_of("0123456789;", at + 2) == end);
+      at = end;
+    }
+  }
+  Check(ansi.ends_with("\x1b[0m\r\n"));
   return 0;
 }

@@ -17,6 +17,7 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
     std::string usage_error = {};  // for kUsageError
     bool preview = false;
     Colours colours = Colours::kAuto;
+    BulletinFormat format = BulletinFormat::kCodes;
   };
   const std::vector<Case> cases = {
       {{"skerrow"}, Request::kMissingConfig},
@@ -76,6 +77,21 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
        false,
        "",
        "unknown option '--colour'"},
+      {{"skerrow", "--format=ansi", "bbs.cfg"},
+       Request::kRun, false, "bbs.cfg", "", false, Colours::kAuto, BulletinFormat::kAnsi},
+      {{"skerrow", "--format", "plain", "-q", "bbs.cfg"},
+       Request::kRun, true, "bbs.cfg", "", false, Colours::kAuto, BulletinFormat::kPlain},
+      {{"skerrow", "--format=plain", "--format=codes", "bbs.cfg"},
+       Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "--format=ANSI", "bbs.cfg"},
+       Request::kUsageError, false, "",
+       "invalid argument 'ANSI' for '--format' (codes, ansi or plain)"},
+      {{"skerrow", "--format"},
+       Request::kUsageError, false, "",
+       "option '--format' needs an argument (codes, ansi or plain)"},
+      {{"skerrow", "--format=", "bbs.cfg"},
+       Request::kUsageError, false, "",
+       "invalid argument '' for '--format' (codes, ansi or plain)"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -87,6 +103,7 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
     EXPECT_EQ(parsed.usage_error, c.usage_error) << line;
     EXPECT_EQ(parsed.preview, c.preview) << line;
     EXPECT_EQ(parsed.colours, c.colours) << line;
+    EXPECT_EQ(parsed.format, c.format) << line;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -68,10 +69,26 @@ bool InForeground(int fd) {
   return group < 0 || group == getpgrp();
 }
 
+// Writes the restore bytes through the descriptor that does not wait. A terminal that has not
+// taken in what was drawn yet gets a second (up to 20 times 50 ms) before they are given up;
+// one whose output is stopped (Ctrl-S) holds nothing up for longer.
 void WriteRestoreBytes() {
-  if (restore_size > 0) {
-    ssize_t ignored = write(restore_fd, restore_bytes, static_cast<size_t>(restore_size));
-    (void)ignored;
+  const char* bytes = restore_bytes;
+  std::size_t size = restore_size > 0 ? static_cast<std::size_t>(restore_size) : 0;
+  for (int waits = 0; size > 0 && waits < 20;) {
+    const ssize_t n = write(restore_fd, bytes, size);
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{restore_fd, POLLOUT, 0};
+      poll(&writable, 1, 50);
+      ++waits;
+    } else {
+      return;
+    }
   }
 }
 
@@ -94,7 +111,9 @@ void StopNow(int signal_number) {
 void OnStop(int signal_number) {
   const int saved_errno = errno;
   const int terminal = redraw_fd;
-  if (terminal >= 0 && InForeground(terminal)) WriteRestoreBytes();
+  // Ctrl-Z came from the terminal the run had in the foreground, even when the shell, seeing
+  // the rest of the job stop, has taken it back already.
+  if (terminal >= 0 && (signal_number == SIGTSTP || InForeground(terminal))) WriteRestoreBytes();
   StopNow(signal_number);
   if (terminal >= 0) {
     if (InForeground(terminal) && redraw_size > 0) {

@@ -210,6 +210,18 @@ TEST_F(Run, UnknownOptionIsAUsageErrorThatTouchesNothing) {
   }
 }
 
+TEST_F(Run, UnknownBulletinFormatIsAUsageErrorThatTouchesNothing) {
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  dir_.Write("callers.log", kLog);
+  const std::vector<std::string> before = dir_.Names();
+  const Finished run = RunSkerrow({{"--format=ans", "bbs.cfg"}, dir_.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standard_error,
+            "skerrow: invalid argument 'ans' for '--format' (codes, ansi or plain)\n"
+            "Try 'skerrow --help'.\n");
+  EXPECT_EQ(dir_.Names(), before);
+}
+
 TEST_F(Run, DoubleDashEndsTheOptions) {
   dir_.Write("-odd.cfg", "BBS\ncallers.log\nuploads.bbs\n");
   dir_.Write("callers.log", kLog);

@@ -19,7 +19,14 @@ add_custom_command(
   DEPENDS NEWS.md cmake/DebianChangelog.cmake cmake/WriteGzipped.cmake VERBATIM)
 add_custom_target(skerrow_documents ALL DEPENDS skerrow.1.gz changelog.gz)
 
+# Directories 0755 and files 0644 (the program 0755) whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
 install(TARGETS skerrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES packaging/bash-completion/skerrow
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${CMAKE_BINARY_DIR}/skerrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/copyright docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

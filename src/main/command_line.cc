@@ -1,60 +1,135 @@
 #include "main/command_line.h"
 
+#include <array>
+
 namespace skerrow {
 
 namespace {
 
-// Reads "--color" or "--color=WHEN" into `colours`; false when `word` is neither.
-bool ReadColours(std::string_view word, CommandLine& line) {
-  if (word == "--color") {
-    line.colours = Colours::kAlways;
-    return true;
-  }
-  if (!word.starts_with("--color=")) return false;
-  const std::string_view when = word.substr(8);
-  if (when == "auto") {
-    line.colours = Colours::kAuto;
-  } else if (when == "always") {
-    line.colours = Colours::kAlways;
-  } else if (when == "never") {
-    line.colours = Colours::kNever;
-  } else {
-    line.request = Request::kUsageError;
-    line.usage_error =
-        "invalid argument '" + std::string(when) + "' for '--color' (auto, always or never)";
-  }
-  return true;
+// The options, read as getopt_long reads them: short ones alone or grouped ("-qp"), long ones
+// whole or by an unambiguous start ("--prev"), a value after '=' or, for one that needs a
+// value, as the next argument.
+enum class Option { kPreview, kQuiet, kHelp, kVersion, kColor, kFormat };
+enum class Value { kNone, kOptional, kRequired };
+
+struct OptionSpec {
+  Option option;
+  char short_name;  // '\0' for none
+  std::string_view long_name;
+  Value value;
+  std::string_view values;  // for a message: "auto, always or never"
+};
+
+constexpr std::array<OptionSpec, 6> kOptions = {{
+    {Option::kPreview, 'p', "preview", Value::kNone, {}},
+    {Option::kQuiet, 'q', "quiet", Value::kNone, {}},
+    {Option::kHelp, 'h', "help", Value::kNone, {}},
+    {Option::kVersion, '\0', "version", Value::kNone, {}},
+    {Option::kColor, '\0', "color", Value::kOptional, "auto, always or never"},
+    {Option::kFormat, '\0', "format", Value::kRequired, "codes, ansi or plain"},
+}};
+
+void UsageError(CommandLine& line, std::string message) {
+  line.request = Request::kUsageError;
+  line.usage_error = std::move(message);
 }
 
-// Reads "--format=FORMAT", or "--format" and FORMAT as the next argument (at `i`, which it
-// then passes), into `format`; false when `word` is neither.
-bool ReadFormat(std::string_view word, int argc, const char* const* argv, int& i,
-                CommandLine& line) {
-  std::string_view format;
-  if (word == "--format") {
-    if (i + 1 >= argc) {
-      line.request = Request::kUsageError;
-      line.usage_error = "option '--format' needs an argument (codes, ansi or plain)";
-      return true;
+// The option that `name` ("prev") names in full or by its start, or null when none or more
+// than one do.
+const OptionSpec* LongOption(std::string_view name) {
+  const OptionSpec* found = nullptr;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.long_name == name) return &spec;
+    if (!name.empty() && spec.long_name.starts_with(name)) {
+      if (found != nullptr) return nullptr;
+      found = &spec;
     }
-    format = argv[++i];
-  } else if (word.starts_with("--format=")) {
-    format = word.substr(9);
-  } else {
-    return false;
   }
-  if (format == "codes") {
-    line.format = BulletinFormat::kCodes;
-  } else if (format == "ansi") {
-    line.format = BulletinFormat::kAnsi;
-  } else if (format == "plain") {
-    line.format = BulletinFormat::kPlain;
-  } else {
-    line.request = Request::kUsageError;
-    line.usage_error =
-        "invalid argument '" + std::string(format) + "' for '--format' (codes, ansi or plain)";
+  return found;
+}
+
+const OptionSpec* ShortOption(char name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.short_name == name) return &spec;
   }
-  return true;
+  return nullptr;
+}
+
+// Takes `spec` with `value` (null when none was given) into `line`.
+void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
+  const std::string_view given = value == nullptr ? "always" : value;
+  switch (spec.option) {
+    case Option::kPreview:
+      line.preview = true;
+      return;
+    case Option::kQuiet:
+      line.quiet = true;
+      return;
+    case Option::kHelp:
+      line.request = Request::kHelp;
+      return;
+    case Option::kVersion:
+      line.request = Request::kVersion;
+      return;
+    case Option::kColor:
+      if (given == "auto") return void(line.colours = Colours::kAuto);
+      if (given == "always") return void(line.colours = Colours::kAlways);
+      if (given == "never") return void(line.colours = Colours::kNever);
+      break;
+    case Option::kFormat:
+      if (given == "codes") return void(line.format = BulletinFormat::kCodes);
+      if (given == "ansi") return void(line.format = BulletinFormat::kAnsi);
+      if (given == "plain") return void(line.format = BulletinFormat::kPlain);
+      break;
+  }
+  UsageError(line, "invalid argument '" + std::string(given) + "' for '--" +
+                       std::string(spec.long_name) + "' (" + std::string(spec.values) + ")");
+}
+
+// Reads the long option `word` ("--name" or "--name=value"); `next` is the argument after it,
+// which a value it needs is taken from, and `used_next` says whether it was.
+void ReadLong(std::string_view word, const char* next, bool& used_next, CommandLine& line) {
+  const std::size_t equals = word.find('=');
+  const std::string_view name = word.substr(2, equals == std::string_view::npos ? word.npos
+                                                                                : equals - 2);
+  const OptionSpec* spec = LongOption(name);
+  if (spec == nullptr) {
+    UsageError(line, "unknown option '" + std::string(word.substr(0, equals)) + "'");
+    return;
+  }
+  const std::string shown = "'--" + std::string(spec->long_name) + "'";
+  if (equals != std::string_view::npos) {
+    if (spec->value == Value::kNone) {
+      UsageError(line, "option " + shown + " takes no argument");
+      return;
+    }
+    Take(*spec, word.data() + equals + 1, line);
+    return;
+  }
+  if (spec->value == Value::kRequired) {
+    if (next == nullptr) {
+      UsageError(line, "option " + shown + " needs an argument (" + std::string(spec->values) +
+                           ")");
+      return;
+    }
+    used_next = true;
+    Take(*spec, next, line);
+    return;
+  }
+  Take(*spec, nullptr, line);
+}
+
+// Reads the short options grouped in `word` ("-qp").
+void ReadShort(std::string_view word, CommandLine& line) {
+  for (const char name : word.substr(1)) {
+    const OptionSpec* spec = ShortOption(name);
+    if (spec == nullptr) {
+      UsageError(line, "unknown option '-" + std::string(1, name) + "'");
+      return;
+    }
+    Take(*spec, nullptr, line);
+    if (line.request == Request::kHelp) return;
+  }
 }
 
 }  // namespace
@@ -70,29 +145,35 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       return line;
     }
-    if (word == "-q" || word == "--quiet") {
-      line.quiet = true;
-    } else if (word == "-p" || word == "--preview") {
-      line.preview = true;
-    } else if (ReadColours(word, line) || ReadFormat(word, argc, argv, i, line)) {
-      if (line.request == Request::kUsageError) return line;
-    } else if (word == "-h" || word == "--help") {
-      line.request = Request::kHelp;
-      return line;
-    } else if (word == "--version") {
-      line.request = Request::kVersion;
-      return line;
-    } else if (word.size() > 1 && word.front() == '-') {
-      line.request = Request::kUsageError;
-      line.usage_error = "unknown option '" + std::string(word) + "'";
-      return line;
-    } else {
+    if (word.size() < 2 || word.front() != '-') {
       line.request = Request::kRun;
       line.config_path = argv[i];
       return line;
     }
+    if (word.starts_with("--")) {
+      bool used_next = false;
+      ReadLong(word, i + 1 < argc ? argv[i + 1] : nullptr, used_next, line);
+      if (used_next) ++i;
+    } else {
+      ReadShort(word, line);
+    }
+    if (line.request != Request::kMissingConfig) return line;
   }
   return line;
+}
+
+bool PreviewInColour(Colours colours, bool to_terminal, const char* term, const char* no_color) {
+  switch (colours) {
+    case Colours::kAlways:
+      return true;
+    case Colours::kNever:
+      return false;
+    case Colours::kAuto:
+      break;
+  }
+  const bool asked_for_none = no_color != nullptr && *no_color != '\0';
+  const bool colour_terminal = term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+  return to_terminal && colour_terminal && !asked_for_none;
 }
 
 std::string_view UsageText() {
@@ -102,10 +183,12 @@ std::string_view UsageText() {
          "CONFIG is a text file: line 1 the BBS name, then the path of the callers log\n"
          "and the path of the bulletin to write.\n"
          "\n"
+         "Options:\n"
          "  -p, --preview       show the bulletin on standard output as callers will see\n"
          "                      it, and write no file\n"
-         "      --color[=WHEN]  colours in the preview: auto (the default: when standard\n"
-         "                      output is a terminal), always or never\n"
+         "      --color[=WHEN]  colours in the preview: auto (the default: on a colour\n"
+         "                      terminal, unless NO_COLOR is set), always (also --color\n"
+         "                      alone) or never\n"
          "      --format=FORMAT the bulletin's format: codes (the default: with the\n"
          "                      BBS's @X codes), ansi (an ANSI display file, .ANS) or\n"
          "                      plain (text alone, .ASC)\n"
@@ -114,12 +197,21 @@ std::string_view UsageText() {
          "      --version       show the version and exit\n"
          "      --              end of options: the next argument is CONFIG\n"
          "\n"
-         "Exit status: 0 bulletin written (or shown); 1 no CONFIG given, or an unknown\n"
-         "option; 2 configuration file unreadable or incomplete; 3 callers log\n"
-         "unreadable; 4 bulletin not written (the old one is left as it was); 5 this\n"
-         "help, the version or the preview could not be written.\n";
+         "Exit status:\n"
+         "  0  the bulletin was written (or shown)\n"
+         "  1  no CONFIG given, or a usage error\n"
+         "  2  the configuration file is unreadable or incomplete\n"
+         "  3  the callers log is unreadable, or the way to it is refused\n"
+         "  4  the bulletin was not written (the old one is left as it was)\n"
+         "  5  this help, the version or the preview could not be written\n";
 }
 
-std::string_view VersionText() { return "skerrow " SKERROW_VERSION "\n"; }
+std::string_view VersionText() {
+  return "skerrow " SKERROW_VERSION "\n"
+         "Copyright (C) 2026 the skerrow maintainers.\n"
+         "License MIT: the LICENSE file that comes with skerrow.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace skerrow

@@ -20,8 +20,10 @@ enum class Request {
 /// When a preview is in colour ("--color=WHEN", as in ls and grep).
 enum class Colours { kAuto, kAlways, kNever };
 
-/// The command line, read: options stand before CONFIG, "--" ends them, a lone "-" is a path.
-/// Arguments after CONFIG are ignored.
+/// The command line, read as getopt_long reads it: options stand before CONFIG, short ones
+/// alone or grouped ("-qp"), long ones whole or by an unambiguous start ("--prev"), with a value
+/// after '=' ("--color=never"; "--format ansi" too, as --format needs one); "--" ends them, a
+/// lone "-" is a path. Arguments after CONFIG are ignored.
 struct CommandLine {
   Request request = Request::kMissingConfig;
   /// "-q" or "--quiet": no warnings on standard error.
@@ -41,10 +43,16 @@ struct CommandLine {
 /// Reads the arguments in order; the first of --help, --version or a usage error decides.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
+/// Whether the preview is in colour: `kAuto` means on a terminal (`to_terminal`) whose type
+/// `term` (TERM, or null) is set and not "dumb", and never when `no_color` (NO_COLOR, or null)
+/// is set and not empty, as ls and grep do.
+bool PreviewInColour(Colours colours, bool to_terminal, const char* term, const char* no_color);
+
 /// The usage text of --help, ending with a line end.
 std::string_view UsageText();
 
-/// The version line of --version, ending with a line end.
+/// The text of --version in the GNU shape (name and version, copyright, licence), ending with
+/// a line end.
 std::string_view VersionText();
 
 }  // namespace skerrow

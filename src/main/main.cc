@@ -63,9 +63,8 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   if (terminal) outputs.bells = &standard_output;
   if (command_line.preview) {
     outputs.preview = &standard_output;
-    outputs.preview_colours =
-        command_line.colours == Colours::kAlways ||
-        (command_line.colours == Colours::kAuto && standard_output.IsTerminal());
+    outputs.preview_colours = PreviewInColour(command_line.colours, standard_output.IsTerminal(),
+                                              std::getenv("TERM"), std::getenv("NO_COLOR"));
   }
   const RunOutcome outcome = RunSkerrow(command_line.config_path, console, outputs);
   console.Finish();

@@ -26,7 +26,7 @@ TEST(Documentation, HelpAndVersionAnswerOnStandardOutput) {
 
   const Finished version = RunSkerrow({{"--version"}, dir.path()});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.standard_output, "skerrow " SKERROW_VERSION "\n");
+  EXPECT_TRUE(version.standard_output.starts_with("skerrow " SKERROW_VERSION "\nCopyright"));
   EXPECT_TRUE(dir.Names().empty()) << "help and version touch no file";
 
   const Finished later = RunSkerrow({{"missing.cfg", "--help"}, dir.path()});

@@ -193,7 +193,7 @@ TEST_F(Run, UnknownOptionIsAUsageErrorThatTouchesNothing) {
       {{"--bogus"}, "--bogus"},
       {{"-x", "bbs.cfg"}, "-x"},
       {{"-q", "--bogus", "bbs.cfg"}, "--bogus"},
-      {{"-qh"}, "-qh"},
+      {{"-qx"}, "-x"},
   };
   for (const auto& [arguments, option] : cases) {
     ScratchDirectory dir;

@@ -12,7 +12,8 @@ cmake --install "$build" --prefix "$root/usr" >/dev/null
 for file in bin/skerrow share/man/man1/skerrow.1.gz share/doc/skerrow/examples/skerrow.cfg \
             share/doc/skerrow/examples/callers.log share/doc/skerrow/examples/nightly.cfg \
             share/doc/skerrow/sysop-guide.md share/doc/skerrow/README.md \
-            share/doc/skerrow/copyright lib/systemd/system/skerrow@.service \
+            share/doc/skerrow/copyright share/bash-completion/completions/skerrow \
+            lib/systemd/system/skerrow@.service \
             lib/systemd/system/skerrow@.timer; do
   [ -f "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }
 done
@@ -27,6 +28,6 @@ cmp "$root/bbs/uploads.bbs" "$expected"
 [ ! -s "$root/bbs/stderr.txt" ] || { cat "$root/bbs/stderr.txt"; exit 1; }
 "$root/usr/bin/skerrow" --version | grep -q '^skerrow '
 if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1.gz" 2>&1 | grep -q 'skerrow \[-q\] \[--\] CONFIG'
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1.gz" 2>&1 | grep -q 'skerrow \[-q\] \[--format=FORMAT\] \[--\] CONFIG'
 fi
 echo "installed and ran: $root/usr"

@@ -43,7 +43,17 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
       {{"skerrow", "-q", "--bogus"}, Request::kUsageError, true, "", "unknown option '--bogus'"},
       {{"skerrow", "--helpme"}, Request::kUsageError, false, "", "unknown option '--helpme'"},
       {{"skerrow", "-H"}, Request::kUsageError, false, "", "unknown option '-H'"},
-      {{"skerrow", "-qh"}, Request::kUsageError, false, "", "unknown option '-qh'"},
+      {{"skerrow", "-qh"}, Request::kHelp, true},
+      {{"skerrow", "-qp", "bbs.cfg"}, Request::kRun, true, "bbs.cfg", "", true},
+      {{"skerrow", "-pq", "bbs.cfg"}, Request::kRun, true, "bbs.cfg", "", true},
+      {{"skerrow", "-qx", "bbs.cfg"}, Request::kUsageError, true, "", "unknown option '-x'"},
+      {{"skerrow", "--prev", "--q", "bbs.cfg"}, Request::kRun, true, "bbs.cfg", "", true},
+      {{"skerrow", "--vers"}, Request::kVersion},
+      {{"skerrow", "--he"}, Request::kHelp},
+      {{"skerrow", "--quiet=yes", "bbs.cfg"},
+       Request::kUsageError, false, "", "option '--quiet' takes no argument"},
+      {{"skerrow", "--bogus=1"}, Request::kUsageError, false, "", "unknown option '--bogus'"},
+      {{"skerrow", "--", "bbs.cfg"}, Request::kRun, false, "bbs.cfg"},
       {{"skerrow", "-p", "bbs.cfg"}, Request::kRun, false, "bbs.cfg", "", true},
       {{"skerrow", "--preview", "-q", "--color=never", "bbs.cfg"},
        Request::kRun,
@@ -67,6 +77,12 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
        false,
        Colours::kAlways},
       {{"skerrow", "--color=always", "--color=auto", "bbs.cfg"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "--col=never", "bbs.cfg"},
+       Request::kRun, false, "bbs.cfg", "", false, Colours::kNever},
+      {{"skerrow", "--color", "never", "bbs.cfg"},
+       Request::kRun, false, "never", "", false, Colours::kAlways},
+      {{"skerrow", "--form", "ansi", "bbs.cfg"},
+       Request::kRun, false, "bbs.cfg", "", false, Colours::kAuto, BulletinFormat::kAnsi},
       {{"skerrow", "--color=sometimes", "bbs.cfg"},
        Request::kUsageError,
        false,
@@ -104,6 +120,32 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
     EXPECT_EQ(parsed.preview, c.preview) << line;
     EXPECT_EQ(parsed.colours, c.colours) << line;
     EXPECT_EQ(parsed.format, c.format) << line;
+  }
+}
+
+TEST(PreviewInColour, AutoMeansAColourTerminalThatNoColorDoesNotTurnOff) {
+  struct Case {
+    Colours colours;
+    bool to_terminal;
+    const char* term;
+    const char* no_color;
+    bool coloured;
+  };
+  const Case cases[] = {
+      {Colours::kAuto, true, "xterm", nullptr, true},
+      {Colours::kAuto, false, "xterm", nullptr, false},
+      {Colours::kAuto, true, "dumb", nullptr, false},
+      {Colours::kAuto, true, nullptr, nullptr, false},
+      {Colours::kAuto, true, "", nullptr, false},
+      {Colours::kAuto, true, "xterm", "1", false},
+      {Colours::kAuto, true, "xterm", "", true},
+      {Colours::kAlways, false, nullptr, "1", true},
+      {Colours::kNever, true, "xterm", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PreviewInColour(c.colours, c.to_terminal, c.term, c.no_color), c.coloured)
+        << static_cast<int>(c.colours) << " " << c.to_terminal << " "
+        << (c.term ? c.term : "(unset)") << " " << (c.no_color ? c.no_color : "(unset)");
   }
 }
 

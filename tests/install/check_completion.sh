@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The bash completion of skerrow, asked as bash asks it: options, the values of --color and
+# --format (with '=' breaking words, as bash's default has it, or not), and files for CONFIG.
+#   check_completion.sh COMPLETION_FILE
+set -eu
+source "$1"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+touch bbs.cfg
+failed=0
+expect() {
+  local want=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  _skerrow
+  if [[ "${COMPREPLY[*]:-}" != "$want" ]]; then
+    echo "'$*' completes to '${COMPREPLY[*]:-}', not '$want'"
+    failed=1
+  fi
+}
+expect '--preview' skerrow --pr
+expect '--format=' skerrow --f
+expect '--quiet' skerrow --q
+expect 'always' skerrow --color = al
+expect 'auto always never' skerrow --color =
+expect '--color=never' skerrow --color=ne
+expect 'codes ansi plain' skerrow --format ''
+expect 'ansi' skerrow --format = a
+expect '--format=plain' skerrow --format=p
+expect 'bbs.cfg' skerrow -q bb
+exit $failed

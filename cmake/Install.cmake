@@ -19,12 +19,26 @@ add_custom_command(
   DEPENDS NEWS.md cmake/DebianChangelog.cmake cmake/WriteGzipped.cmake VERBATIM)
 add_custom_target(skerrow_documents ALL DEPENDS skerrow.1.gz changelog.gz)
 
-# Directories 0755 and files 0644 (the program 0755) whatever the umask of the one who builds.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-
 install(TARGETS skerrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compiler's name and version stay out of the installed program.
+install(CODE "
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/skerrow\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+")
+# An empty /etc/skerrow for the configurations (under the prefix, but /etc for /usr), as the
+# sysop guide's first step expects it.
+install(CODE "
+  if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")
+    set(config_parent \"\$ENV{DESTDIR}/etc\")
+  else()
+    set(config_parent \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/etc\")
+  endif()
+  file(MAKE_DIRECTORY \"\${config_parent}/skerrow\")
+  file(CHMOD \"\${config_parent}\" \"\${config_parent}/skerrow\"
+       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                   WORLD_READ WORLD_EXECUTE)
+")
 install(FILES packaging/bash-completion/skerrow
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${CMAKE_BINARY_DIR}/skerrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -62,4 +76,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The package is the same whatever the umask of the one who builds it.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/NormalizePermissions.cmake)
 include(CPack)

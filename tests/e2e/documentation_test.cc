@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/skerrow_process.h"
@@ -71,17 +72,43 @@ TEST(Documentation, EveryExitStatusIsInTheReadmeAndTheManualPage) {
   }
 }
 
-TEST(Documentation, ManualPageFormatsWithoutWarnings) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "no groff";
-  const std::string command =
-      "groff -man -Tutf8 -ww -z '" + (kSource / "docs/skerrow.1").string() + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string warnings;
+// What the shell command `command` prints, standard error with it, and whether it exited 0.
+std::pair<std::string, bool> Output(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {"", false};
+  std::string output;
   char buffer[512];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) warnings.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0);
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  return {output, pclose(pipe) == 0};
+}
+
+TEST(Documentation, ManualPageFormatsWithoutWarnings) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff missing";
+  const auto [warnings, formatted] =
+      Output("groff -man -Tutf8 -ww -z '" + (kSource / "docs/skerrow.1").string() + "'");
+  EXPECT_TRUE(formatted);
   EXPECT_EQ(warnings, "");
+}
+
+TEST(Documentation, ManualPageLintsCleanAndReadsWholeInEightyColumns) {
+  const std::string page = "'" + (kSource / "docs/skerrow.1").string() + "'";
+  if (std::system("command -v mandoc >/dev/null 2>&1") != 0) GTEST_SKIP() << "mandoc missing";
+  const auto [lint, lint_clean] = Output("mandoc -T lint " + page);
+  EXPECT_TRUE(lint_clean);
+  EXPECT_EQ(lint, "");
+  if (std::system("command -v man >/dev/null 2>&1") != 0) GTEST_SKIP() << "man missing";
+  const auto [shown, shown_fine] = Output("MANWIDTH=80 man -l " + page);
+  ASSERT_TRUE(shown_fine) << shown;
+  std::size_t start = 0;
+  for (std::size_t end = shown.find('\n'); end != std::string::npos;
+       start = end + 1, end = shown.find('\n', start)) {
+    const std::string line = shown.substr(start, end - start);
+    std::size_t columns = 0;
+    for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    EXPECT_LE(columns, 80u) << line;
+    // A command split over two lines with a hyphen in it cannot be copied.
+    EXPECT_FALSE(line.ends_with("\xe2\x80\x90")) << "hyphenated: " << line;
+  }
 }
 
 TEST(Documentation, ExampleRunWritesTheExampleBulletin) {

@@ -43,7 +43,11 @@ install(FILES packaging/bash-completion/skerrow
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${CMAKE_BINARY_DIR}/skerrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES packaging/copyright docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's links lead to what stands beside it.
+install(FILES packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/sysop-guide.md docs/performance.md docs/progress-screen.png
+              docs/example-bulletin.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES examples/skerrow.cfg examples/callers.log examples/nightly.cfg
               docs/skerrow-driftwood.path
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -11,12 +11,13 @@ trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 for file in bin/skerrow share/man/man1/skerrow.1.gz share/doc/skerrow/examples/skerrow.cfg \
             share/doc/skerrow/examples/callers.log share/doc/skerrow/examples/nightly.cfg \
-            share/doc/skerrow/sysop-guide.md share/doc/skerrow/README.md \
+            share/doc/skerrow/docs/sysop-guide.md share/doc/skerrow/README.md \
             share/doc/skerrow/copyright share/bash-completion/completions/skerrow \
             lib/systemd/system/skerrow@.service \
             lib/systemd/system/skerrow@.timer; do
   [ -f "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }
 done
+bash "$(dirname "$0")/check_links.sh" "$root/usr/share/doc/skerrow"
 # The service runs the program where this install put it.
 grep -qx "ExecStart=$root/usr/bin/skerrow -q /etc/skerrow/%i.cfg" \
   "$root/usr/lib/systemd/system/skerrow@.service" || { echo "ExecStart is wrong"; exit 1; }

@@ -1,4 +1,5 @@
-# Writes NEWS.md as a Debian changelog, gzipped as Debian packages keep it.
+# Writes NEWS.md as a Debian changelog, gzipped as Debian packages keep it, or plain for
+# debian/changelog (an OUTPUT that does not end in .gz).
 #   cmake -DNEWS=NEWS.md -DOUTPUT=changelog.gz -DMAINTAINER="Name <mail>" -DGZIP=gzip -P ...
 # A version's heading "## 1.1.0 (Wed, 23 Dec 2026)" becomes its entry, each "- " line a change.
 file(STRINGS "${NEWS}" lines)
@@ -25,5 +26,10 @@ endforeach()
 end_entry()
 string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
 
-include(${CMAKE_CURRENT_LIST_DIR}/WriteGzipped.cmake)
-write_gzipped("${OUTPUT}" "${changelog}")
+if(OUTPUT MATCHES "\\.gz$")
+  include(${CMAKE_CURRENT_LIST_DIR}/WriteGzipped.cmake)
+  write_gzipped("${OUTPUT}" "${changelog}")
+else()
+  # debian/changelog, for the source package: the same text.
+  file(WRITE "${OUTPUT}" "${changelog}")
+endif()

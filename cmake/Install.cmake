@@ -44,7 +44,7 @@ install(FILES packaging/bash-completion/skerrow
 install(FILES ${CMAKE_BINARY_DIR}/skerrow.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README's links lead to what stands beside it.
-install(FILES packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES debian/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/sysop-guide.md docs/performance.md docs/progress-screen.png
               docs/example-bulletin.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -308,9 +308,9 @@ TEST_F(Terminal, StoppedRunHandsTheTerminalBackAndDrawsItsScreenAgainWhenContinu
   // An interactive shell, with job control, as a sysop has.
   Shell(Tmux() + " new-session -d -x 80 -y 25 \"env PS1=PROMPT: bash --norc --noprofile -i\"");
   WaitForText("PROMPT:");
-  // The status is written when the run ends, not when it stops.
-  Shell(Tmux() + " send-keys \"cd '" + dir_.path().string() + "' && sh -c '" + SKERROW_BINARY +
-        " bbs.cfg; echo \\$? >status'\" Enter");
+  // The run alone in its job, as a sysop starts it; its status comes from fg, when it ends.
+  Shell(Tmux() + " send-keys \"cd '" + dir_.path().string() + "' && " + SKERROW_BINARY +
+        " bbs.cfg\" Enter");
   WaitForText("Reading from Log File");
   Shell(Tmux() + " send-keys C-z");
   WaitForText("Stopped");
@@ -325,7 +325,7 @@ TEST_F(Terminal, StoppedRunHandsTheTerminalBackAndDrawsItsScreenAgainWhenContinu
     EXPECT_FALSE(s.At(column, stopped_row).blink) << "column " << column;
   }
 
-  Shell(Tmux() + " send-keys fg Enter");
+  Shell(Tmux() + " send-keys \"fg; echo \\$? >status\" Enter");
   // The screen as it was: the banner on row 1 again, step 1 blinking.
   WaitUntil([&] {
     return Shell(Tmux() + " capture-pane -p").starts_with("Vantrel Software's Skerrow");

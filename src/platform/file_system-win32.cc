@@ -31,11 +31,23 @@ bool WriteAll(HANDLE file, const char* bytes, std::size_t size, DWORD* error) {
   return true;
 }
 
+// `path` as Windows resolves it: drive-relative ("C:UPLOADS.BBS") and relative paths against
+// the current directories, so that the directory of a file is always where the file is.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (written == 0 || written >= size) return path;
+  full.resize(written);
+  return full;
+}
+
+// The directory of the full path `path`.
 std::wstring DirectoryOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/:");
+  const std::size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return L".";
-  if (path[slash] == L':') return path.substr(0, slash + 1);
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+  return path.substr(0, slash);
 }
 
 // The file a path leads to, through symbolic links, when it exists; otherwise the path itself.
@@ -56,15 +68,19 @@ std::wstring FinalPath(const std::wstring& path) {
 }
 
 // True when the last name of `path` is one of Windows's device names (NUL, CON, PRN, AUX,
-// COM1 to COM9, LPT1 to LPT9), which name the device in any directory and with any extension.
+// COM0 to COM9 and COM with a superscript 1, 2 or 3, the same for LPT), which name the device
+// in any directory and with any extension.
 bool NamesADevice(const std::wstring& path) {
   std::wstring name = path.substr(path.find_last_of(L"\\/:") + 1);
   name = name.substr(0, name.find(L'.'));
   while (!name.empty() && name.back() == L' ') name.pop_back();
   for (wchar_t& c : name) c = static_cast<wchar_t>(towupper(c));
   if (name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX") return true;
-  return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
-         name[3] >= L'1' && name[3] <= L'9';
+  if (name.size() != 4 || !(name.starts_with(L"COM") || name.starts_with(L"LPT"))) return false;
+  const wchar_t digit = name[3];
+  constexpr wchar_t kSuperscripts[] = {0x00b9, 0x00b2, 0x00b3};  // 1, 2, 3
+  return (digit >= L'0' && digit <= L'9') || digit == kSuperscripts[0] ||
+         digit == kSuperscripts[1] || digit == kSuperscripts[2];
 }
 
 FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
@@ -195,7 +211,7 @@ bool ReplacementFile::Open(const std::string& path,
     *error = "not a regular file";
     return false;
   }
-  const std::wstring target = FinalPath(given);
+  const std::wstring target = FinalPath(FullPath(given));
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     *error = "Is a directory";

@@ -89,7 +89,9 @@ check "linked bulletin: the target replaced" cmp -s "$work/case/display/real.bbs
 check "linked bulletin: the link kept" test -L "$work/case/link.bbs"
 
 # Windows's device names and the run's own files are never a bulletin.
-for bulletin in NUL nul.txt CON COM1 LPT9.bbs 'sub\\aux.bbs' callers.log bbs.cfg sub; do
+# (COM and LPT with a superscript 2, code page 437's 253, and with 0 are devices too.)
+for bulletin in NUL nul.txt CON COM1 COM0 LPT9.bbs $'COM\xfd' $'lpt\xfd.bbs' 'sub\\aux.bbs' \
+                callers.log bbs.cfg sub; do
   prepare "$(printf 'Driftwood\r\ncallers.log\r\n%s\r\n' "$bulletin")"
   mkdir "$work/case/sub"
   cp "$fixtures/uploads-3.log" "$work/case/callers.log"
@@ -99,6 +101,29 @@ for bulletin in NUL nul.txt CON COM1 LPT9.bbs 'sub\\aux.bbs' callers.log bbs.cfg
   check "bulletin $bulletin: nothing changed" \
     test "$(cd "$work/case" && rm stdout stderr && ls -AR && cat callers.log bbs.cfg | md5sum)" = "$before"
 done
+
+# A drive-relative path: the new file is made beside the bulletin, in the drive's current
+# directory, not in the drive's root, which here takes no new file at all.
+drive=${WINEPREFIX:-$HOME/.wine}/dosdevices/y:
+if [ ! -e "$drive" ] && mkdir "$work/y" && ln -s "$work/y" "$drive"; then
+  mkdir "$work/y/case"
+  printf 'Driftwood\r\ncallers.log\r\nY:latest.bbs\r\n' >"$work/y/case/bbs.cfg"
+  cp "$fixtures/uploads-3.log" "$work/y/case/callers.log"
+  if chattr +i "$work/y" 2>/dev/null; then
+    (cd "$work/y/case" && "$wine" "$exe" bbs.cfg >stdout 2>stderr </dev/null)
+    status=$?
+    chattr -i "$work/y"
+    check "drive-relative bulletin: status 0" test "$status" -eq 0
+    check "drive-relative bulletin: written in the current directory" \
+      cmp -s "$work/y/case/latest.bbs" "$work/native-3/latest.bbs"
+    check "drive-relative bulletin: nothing in the drive's root" test "$(ls -A "$work/y")" = "case"
+  else
+    echo "skipped: the drive-relative path (chattr +i is refused here)"
+  fi
+  rm -f "$drive"
+else
+  echo "skipped: the drive-relative path (drive Y: is taken)"
+fi
 
 # An existing bulletin is replaced whole; the upper-cased path is the same file here.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"

@@ -100,37 +100,29 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   return IdentityFrom(information);
 }
 
-// Copies the bytes of `from` over the contents of `to`, for a target that another program holds
-// open so that it cannot be replaced. Every write is checked.
-bool RewriteInPlace(const std::wstring& from, const std::wstring& to, DWORD* error) {
-  const HANDLE source =
-      CreateFileW(from.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (source == INVALID_HANDLE_VALUE) {
-    *error = GetLastError();
-    return false;
+// Marks the open file `file` to be deleted when its last handle closes (`doomed`), or no longer.
+// While marked, no other program can open it, and a run that ends in any way leaves nothing.
+bool SetDoomed(HANDLE file, bool doomed) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = doomed ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
+
+// Renames the file `from` (open here, sharing its deletion) to `to`, replacing the file there,
+// in one step.
+bool RenameOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
   }
-  const HANDLE target =
-      CreateFileW(to.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (target == INVALID_HANDLE_VALUE) {
-    *error = GetLastError();
-    CloseHandle(source);
-    return false;
-  }
-  bool ok = true;
-  char buffer[1 << 16];
-  for (DWORD got = 0; ok && ReadFile(source, buffer, sizeof buffer, &got, nullptr) && got != 0;) {
-    ok = WriteAll(target, buffer, got, error);
-  }
-  if (ok && (!SetEndOfFile(target) || !FlushFileBuffers(target))) {
-    *error = GetLastError();
-    ok = false;
-  }
-  CloseHandle(source);
-  if (!CloseHandle(target) && ok) {
-    *error = GetLastError();
-    ok = false;
-  }
-  return ok;
+  *error = GetLastError();
+  return false;
+}
+
+// Whether `error` says another program has the file open in a way that keeps it as it is.
+bool HeldByAnotherProgram(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION;
 }
 
 }  // namespace
@@ -195,9 +187,11 @@ ReplacementFile::~ReplacementFile() { Discard(); }
 
 void ReplacementFile::Discard() {
   InterruptGuard guard;
-  if (handle_ != kNoHandle) CloseHandle(Handle(handle_));
+  if (handle_ != kNoHandle) {
+    SetDoomed(Handle(handle_), true);
+    CloseHandle(Handle(handle_));
+  }
   handle_ = -1;
-  if (!temporary_.empty()) DeleteFileW(FromUtf8(temporary_).c_str());
   temporary_.clear();
   ForgetPendingFile();
 }
@@ -232,8 +226,10 @@ bool ReplacementFile::Open(const std::string& path,
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name =
         directory + L"\\.skerrow-" + std::to_wstring(random()) + std::to_wstring(random());
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    // With DELETE access, no other program can open it without letting it be deleted, and
+    // doomed at once: it cannot outlive the run, whatever ends it.
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if (code == ERROR_FILE_EXISTS) continue;
@@ -242,7 +238,11 @@ bool ReplacementFile::Open(const std::string& path,
     }
     handle_ = Stored(file);
     temporary_ = Utf8(name);
-    RememberPendingFile(-1, temporary_.c_str());
+    if (!SetDoomed(file, true)) {
+      *error = SystemReason(GetLastError());
+      Discard();
+      return false;
+    }
     return true;
   }
   *error = SystemReason(ERROR_FILE_EXISTS);
@@ -260,44 +260,35 @@ std::string ReplacementFile::Error() const { return SystemReason(static_cast<DWO
 
 bool ReplacementFile::Commit(std::string* error) {
   const HANDLE file = Handle(handle_);
-  handle_ = -1;
-  bool written = FlushFileBuffers(file) != 0;
-  DWORD code = written ? 0 : GetLastError();
-  if (!CloseHandle(file) && written) {
-    written = false;
-    code = GetLastError();
-  }
-  if (!written) {
-    *error = SystemReason(code);
+  if (!FlushFileBuffers(file)) {
+    *error = SystemReason(GetLastError());
     Discard();
     return false;
   }
   const std::wstring temporary = FromUtf8(temporary_);
   const std::wstring target = FromUtf8(target_);
   InterruptGuard guard;
+  // A program that holds the bulletin open without letting it be replaced (a BBS door showing
+  // it) is given a few seconds to let go, as git for Windows does for its renames; the
+  // bulletin is never rewritten in place, where a caller could see half of it.
+  DWORD code = 0;
   bool placed = false;
-  if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    placed = MoveFileExW(temporary.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    code = placed ? 0 : GetLastError();
-  } else {
-    // The system's own replace keeps the old file's attributes and access rights.
-    placed = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-    code = placed ? 0 : GetLastError();
-    // A BBS that holds the bulletin open keeps it from being replaced: rewrite it in place.
-    if (!placed && code != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-      placed = RewriteInPlace(temporary, target, &code);
-    }
+  for (DWORD wait = 50; !placed; wait *= 2) {
+    placed = SetDoomed(file, false) && RenameOver(temporary, target, &code);
+    if (placed || !HeldByAnotherProgram(code) || wait > 1600) break;
+    SetDoomed(file, true);
+    Sleep(wait);
   }
   if (!placed) {
-    *error = SystemReason(code);
+    *error = HeldByAnotherProgram(code)
+                 ? "the bulletin is open in another program that does not allow it to be replaced"
+                 : SystemReason(code);
     Discard();
     return false;
   }
-  DeleteFileW(temporary.c_str());  // left only after a rewrite in place
+  handle_ = -1;
   temporary_.clear();
-  ForgetPendingFile();
+  CloseHandle(file);
   // The new bulletin is in place: from here on the run finishes whatever comes.
   IgnoreInterrupts();
   return true;

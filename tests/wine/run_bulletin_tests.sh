@@ -134,7 +134,8 @@ check "existing bulletin: status 0" test "$status" -eq 0
 check "existing bulletin: replaced whole" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
 check "existing bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
 
-# A bulletin that the BBS holds open cannot be replaced: it is rewritten in place.
+# A bulletin that the BBS holds open without letting it be replaced stays as it is, whole: the
+# run waits a few seconds for it, then ends with status 4 and says why.
 holder=$(dirname "$exe")/hold_file.exe
 if [ -x "$holder" ]; then
   prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
@@ -144,8 +145,9 @@ if [ -x "$holder" ]; then
   holding=$!
   for _ in $(seq 100); do grep -q held "$work/case/held" 2>/dev/null && break; sleep 0.1; done
   run bbs.cfg
-  check "held bulletin: status 0" test "$status" -eq 0
-  check "held bulletin: rewritten in place" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
+  check "held bulletin: status 4" test "$status" -eq 4
+  check "held bulletin: the cause named" grep -q "open in another program" "$work/case/stderr"
+  check "held bulletin: the old one kept" cmp -s "$work/case/latest.bbs" <(head -c 5000 /dev/zero)
   check "held bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
   kill "$holding" 2>/dev/null
   wait "$holding" 2>/dev/null

@@ -153,4 +153,26 @@ if [ -x "$holder" ]; then
   wait "$holding" 2>/dev/null
 fi
 
+# A program that opens each new temporary file as a virus scanner does can hold none of them:
+# every run replaces the bulletin, and nothing is left beside it.
+watcher=$(dirname "$exe")/watch_new_files.exe
+if [ -x "$watcher" ]; then
+  prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+  cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+  (cd "$work/case" && "$wine" "$watcher" . 60 >watching) &
+  watching=$!
+  for _ in $(seq 100); do grep -q watching "$work/case/watching" 2>/dev/null && break; sleep 0.1; done
+  replaced=0 leftovers=0
+  for _ in $(seq 20); do
+    run bbs.cfg
+    [ "$status" -eq 0 ] && cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs" &&
+      replaced=$((replaced + 1))
+    leftovers=$((leftovers + $(ls -A "$work/case" | grep -c skerrow)))
+  done
+  check "watched runs: all 20 replaced the bulletin" test "$replaced" -eq 20
+  check "watched runs: nothing left beside it" test "$leftovers" -eq 0
+  kill "$watching" 2>/dev/null
+  wait "$watching" 2>/dev/null
+fi
+
 report

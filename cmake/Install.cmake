@@ -1,5 +1,9 @@
 # What `cmake --install` puts under its prefix (/usr/local by default) and CPack into the
 # Debian package (under /usr).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
 set(SKERROW_CONTACT "skerrow maintainers <maintainers@users.noreply.c-seed-73d910eb.example>")

@@ -162,7 +162,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-bool PreviewInColour(Colours colours, bool to_terminal, const char* term, const char* no_color) {
+bool PreviewInColour(Colours colours, bool to_colour_terminal, const char* no_color) {
   switch (colours) {
     case Colours::kAlways:
       return true;
@@ -172,8 +172,7 @@ bool PreviewInColour(Colours colours, bool to_terminal, const char* term, const 
       break;
   }
   const bool asked_for_none = no_color != nullptr && *no_color != '\0';
-  const bool colour_terminal = term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
-  return to_terminal && colour_terminal && !asked_for_none;
+  return to_colour_terminal && !asked_for_none;
 }
 
 std::string_view UsageText() {

@@ -43,10 +43,10 @@ struct CommandLine {
 /// Reads the arguments in order; the first of --help, --version or a usage error decides.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-/// Whether the preview is in colour: `kAuto` means on a terminal (`to_terminal`) whose type
-/// `term` (TERM, or null) is set and not "dumb", and never when `no_color` (NO_COLOR, or null)
-/// is set and not empty, as ls and grep do.
-bool PreviewInColour(Colours colours, bool to_terminal, const char* term, const char* no_color);
+/// Whether the preview is in colour: `kAuto` means on a terminal that shows colours
+/// (`to_colour_terminal`), and never when `no_color` (NO_COLOR, or null) is set and not empty,
+/// as ls and grep do.
+bool PreviewInColour(Colours colours, bool to_colour_terminal, const char* no_color);
 
 /// The usage text of --help, ending with a line end.
 std::string_view UsageText();

@@ -61,10 +61,15 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   RunOutputs outputs;
   outputs.format = command_line.format;
   if (terminal) outputs.bells = &standard_output;
+  std::unique_ptr<ByteSink> console_text;
   if (command_line.preview) {
-    outputs.preview = &standard_output;
-    outputs.preview_colours = PreviewInColour(command_line.colours, standard_output.IsTerminal(),
-                                              std::getenv("TERM"), std::getenv("NO_COLOR"));
+    console_text = OpenConsoleText();
+    outputs.preview = console_text ? console_text.get() : &standard_output;
+    // A terminal that places the cursor shows colours too.
+    const bool to_colour_terminal =
+        standard_output.IsTerminal() && CanPlaceCursor(std::getenv("TERM"));
+    outputs.preview_colours =
+        PreviewInColour(command_line.colours, to_colour_terminal, std::getenv("NO_COLOR"));
   }
   const RunOutcome outcome = RunSkerrow(command_line.config_path, console, outputs);
   console.Finish();

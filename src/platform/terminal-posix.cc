@@ -91,4 +91,6 @@ std::unique_ptr<Terminal> OpenTerminal() {
   return std::make_unique<TtyTerminal>(fd, restore_fd);
 }
 
+std::unique_ptr<ByteSink> OpenConsoleText() { return nullptr; }
+
 }  // namespace skerrow

@@ -39,4 +39,10 @@ bool CanPlaceCursor(const char* term);
 /// run has none, or one that cannot place the cursor.
 std::unique_ptr<Terminal> OpenTerminal();
 
+/// Standard output where it needs more than bytes to show text of UTF-8 and colour sequences
+/// right: on Windows, a console, which then takes them through its own calls (UTF-16
+/// characters, console attributes) whatever its code page. Null where the bytes can go as they
+/// are: a terminal of POSIX, a file or a pipe.
+std::unique_ptr<ByteSink> OpenConsoleText();
+
 }  // namespace skerrow

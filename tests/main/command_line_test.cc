@@ -126,26 +126,22 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
 TEST(PreviewInColour, AutoMeansAColourTerminalThatNoColorDoesNotTurnOff) {
   struct Case {
     Colours colours;
-    bool to_terminal;
-    const char* term;
+    bool to_colour_terminal;
     const char* no_color;
     bool coloured;
   };
   const Case cases[] = {
-      {Colours::kAuto, true, "xterm", nullptr, true},
-      {Colours::kAuto, false, "xterm", nullptr, false},
-      {Colours::kAuto, true, "dumb", nullptr, false},
-      {Colours::kAuto, true, nullptr, nullptr, false},
-      {Colours::kAuto, true, "", nullptr, false},
-      {Colours::kAuto, true, "xterm", "1", false},
-      {Colours::kAuto, true, "xterm", "", true},
-      {Colours::kAlways, false, nullptr, "1", true},
-      {Colours::kNever, true, "xterm", nullptr, false},
+      {Colours::kAuto, true, nullptr, true},
+      {Colours::kAuto, false, nullptr, false},
+      {Colours::kAuto, true, "1", false},
+      {Colours::kAuto, true, "", true},
+      {Colours::kAlways, false, "1", true},
+      {Colours::kNever, true, nullptr, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PreviewInColour(c.colours, c.to_terminal, c.term, c.no_color), c.coloured)
-        << static_cast<int>(c.colours) << " " << c.to_terminal << " "
-        << (c.term ? c.term : "(unset)") << " " << (c.no_color ? c.no_color : "(unset)");
+    EXPECT_EQ(PreviewInColour(c.colours, c.to_colour_terminal, c.no_color), c.coloured)
+        << static_cast<int>(c.colours) << " " << c.to_colour_terminal << " "
+        << (c.no_color ? c.no_color : "(unset)");
   }
 }
 

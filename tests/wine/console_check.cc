@@ -1,54 +1,36 @@
 // Runs skerrow.exe on this console, reads the console back cell by cell and compares every
-// glyph, colour and the cursor with the screen model of the same run (its top-left part in a
-// smaller console); writes what differs to REPORT. Run under Wine in a terminal, in a directory
-// that holds the configurations the scenarios name. skerrow's standard output and error go to
-// "skerrow-output.txt", not to the console.
-//   console_check.exe SKERROW_EXE complete|missing-log|size-warning|missing-argument REPORT
+// glyph, colour and the cursor with what the run must leave: the screen model of the same run
+// (its top-left part in a smaller console), or for a preview the bulletin as a caller's
+// terminal shows it. Writes what differs to REPORT. Run under Wine in a terminal, in a
+// directory that holds the configurations the scenarios name. skerrow's standard error, and its
+// standard output but for a preview, go to "skerrow-output.txt", not to the console.
+//   console_check.exe SKERROW_EXE SCENARIO REPORT
+// SCENARIO: complete, missing-log, size-warning, missing-argument (the progress screen), or
+// preview and preview-uncoloured (skerrow -p on preview.cfg, whose bulletin is preview.bbs).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/progress_screen.h"
 #include "console_doubles.h"
+#include "uploads/display_codes.h"
 
 namespace {
 
 using skerrow::Screen;
 
-// The screen a scenario leaves, built with the progress screen's own operations, and the
-// arguments that make it.
-struct Scenario {
-  std::wstring arguments;
-  Screen screen;
-};
-
-bool MakeScenario(const std::string& name, Scenario& scenario) {
-  skerrow::testing::TestConsole t;
-  if (name == "missing-argument") {
-    skerrow::ShowMissingArgument(t.console);
-  } else {
-    const bool complete = name == "complete";
-    const bool missing = name == "missing-log";
-    if (!complete && !missing && name != "size-warning") return false;
-    scenario.arguments = complete ? L"bbs.cfg" : missing ? L"missing.cfg" : L"big.cfg";
-    skerrow::ShowBanner(t.console, "The Driftwood Node");
-    skerrow::ShowDisplayFile(t.console, "UPLOADS.BBS");
-    if (missing) {
-      skerrow::ShowMissingLog(t.console);  // and the log cannot be opened: the run ends here
-    } else {
-      if (!complete) skerrow::ShowLogSizeWarning(t.console);
-      skerrow::DrawProgressBox(t.console);
-      skerrow::MarkScanRunning(t.console);
-      skerrow::MarkBulletinRunning(t.console);
-      skerrow::MarkCleaningUp(t.console);
-    }
-  }
-  scenario.screen = t.screen();
-  return true;
+// The console attribute a DOS attribute shows with: the console's own colours for the
+// terminal's own, else the foreground on the DOS background, or on the console's own where
+// that is black; no blink.
+WORD ConsoleAttribute(std::uint8_t attribute, WORD own) {
+  if ((attribute & 0x7f) == Screen::kStartAttribute) return own;
+  const int background = (attribute & 0x70) != 0 ? attribute & 0x70 : own & 0xf0;
+  return static_cast<WORD>(background | (attribute & 15));
 }
 
 char32_t CodePoint(std::uint8_t glyph) {
@@ -62,18 +44,133 @@ char32_t CodePoint(std::uint8_t glyph) {
   return code;
 }
 
-// The console attribute a cell of the model shows with: the console's own colours for the
-// terminal's own, else the foreground on the console's own background; no blink.
-WORD ConsoleAttribute(std::uint8_t attribute, WORD own) {
-  if ((attribute & 0x7f) == Screen::kStartAttribute) return own;
-  return static_cast<WORD>((own & 0xf0) | (attribute & 15));
+// What the console must show after the run, from its top-left cell, and where the cursor is
+// (1-based).
+struct Expected {
+  struct Cell {
+    char32_t glyph = U' ';
+    WORD attribute = 0;
+  };
+  std::vector<std::vector<Cell>> rows;
+  int cursor_column = 1;
+  int cursor_row = 1;
+};
+
+// The progress screen a scenario leaves, built with the progress screen's own operations, and
+// the arguments that make it; false for a scenario of no progress screen.
+bool ProgressScreen(const std::string& name, std::wstring& arguments, Screen& screen) {
+  skerrow::testing::TestConsole t;
+  if (name == "missing-argument") {
+    skerrow::ShowMissingArgument(t.console);
+  } else {
+    const bool complete = name == "complete";
+    const bool missing = name == "missing-log";
+    if (!complete && !missing && name != "size-warning") return false;
+    arguments = complete ? L"bbs.cfg" : missing ? L"missing.cfg" : L"big.cfg";
+    skerrow::ShowBanner(t.console, "The Driftwood Node");
+    skerrow::ShowDisplayFile(t.console, "UPLOADS.BBS");
+    if (missing) {
+      skerrow::ShowMissingLog(t.console);  // and the log cannot be opened: the run ends here
+    } else {
+      if (!complete) skerrow::ShowLogSizeWarning(t.console);
+      skerrow::DrawProgressBox(t.console);
+      skerrow::MarkScanRunning(t.console);
+      skerrow::MarkBulletinRunning(t.console);
+      skerrow::MarkCleaningUp(t.console);
+    }
+  }
+  screen = t.screen();
+  return true;
+}
+
+Expected FromScreen(const Screen& screen, WORD own) {
+  Expected expected;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    expected.rows.emplace_back();
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const skerrow::Cell& cell = screen.At(column, row);
+      expected.rows.back().push_back({CodePoint(cell.glyph), ConsoleAttribute(cell.attribute, own)});
+    }
+  }
+  // Handed back: the cursor at the start of the line below the model's.
+  expected.cursor_row = screen.cursor_row() + 1;
+  return expected;
+}
+
+// The bulletin as a caller's terminal shows it, from the console's first row: glyphs of code
+// page 437, colours from the display codes (or none), CRs dropped, a line for each LF.
+class PreviewModel {
+ public:
+  PreviewModel(WORD own, bool colours) : own_(own), attribute_(own), colours_(colours) {
+    expected_.rows.emplace_back(Screen::kColumns, Expected::Cell{U' ', own});
+  }
+  void Colour(std::uint8_t attribute) {
+    if (colours_) attribute_ = ConsoleAttribute(attribute, own_);
+  }
+  void Text(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (c == '\n') {
+        expected_.rows.emplace_back(Screen::kColumns, Expected::Cell{U' ', own_});
+        column_ = 0;
+      } else if (c != '\r' && column_ < Screen::kColumns) {
+        expected_.rows.back()[static_cast<std::size_t>(column_++)] = {CodePoint(static_cast<std::uint8_t>(c)), attribute_};
+      }
+    }
+  }
+  Expected Finish() && {
+    expected_.cursor_column = column_ + 1;
+    expected_.cursor_row = static_cast<int>(expected_.rows.size());
+    return std::move(expected_);
+  }
+
+ private:
+  WORD own_;
+  WORD attribute_;
+  bool colours_;
+  int column_ = 0;
+  Expected expected_;
+};
+
+// Runs COMMAND with standard output to `output` and standard error to `error`; a detached
+// run has no console at all. False when it cannot be started.
+bool RunToEnd(std::wstring command, HANDLE output, HANDLE error, bool detached) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                      detached ? DETACHED_PROCESS : 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+std::string FileBytes(const char* name) {
+  std::string bytes;
+  if (std::FILE* file = std::fopen(name, "rb")) {
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+      bytes.append(block, got);
+    }
+    std::fclose(file);
+  }
+  return bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Scenario scenario;
-  if (argc != 4 || !MakeScenario(argv[2], scenario)) {
+  const std::string scenario = argc == 4 ? argv[2] : "";
+  const bool preview = scenario == "preview" || scenario == "preview-uncoloured";
+  std::wstring arguments;
+  Screen screen;
+  if (argc != 4 || (!preview && !ProgressScreen(scenario, arguments, screen))) {
     std::fprintf(stderr, "usage: console_check SKERROW_EXE SCENARIO REPORT\n");
     return 2;
   }
@@ -88,36 +185,52 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::wstring command =
-      L"\"" + std::wstring(argv[1], argv[1] + std::strlen(argv[1])) + L"\" " + scenario.arguments;
+  const std::wstring program =
+      L"\"" + std::wstring(argv[1], argv[1] + std::strlen(argv[1])) + L"\" ";
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   const HANDLE output = CreateFileW(L"skerrow-output.txt", GENERIC_WRITE, FILE_SHARE_READ,
                                     &inherited, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = output;
-  startup.hStdError = output;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    std::fprintf(report, "cannot start %s\n", argv[1]);
+  Expected expected;
+  if (preview && (before.dwCursorPosition.X != before.srWindow.Left ||
+                  before.dwCursorPosition.Y != before.srWindow.Top)) {
+    std::fprintf(report, "the console must start blank, the cursor top left\n");
     return 1;
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  if (preview) {
+    // The bulletin first, by a run without a console, then the preview of it on this one.
+    const bool uncoloured = scenario == "preview-uncoloured";
+    if (!RunToEnd(program + L"preview.cfg", output, output, true) ||
+        !RunToEnd(program + (uncoloured ? L"--color=never -p preview.cfg" : L"-p preview.cfg"),
+                  GetStdHandle(STD_OUTPUT_HANDLE), output, false)) {
+      std::fprintf(report, "cannot start %s\n", argv[1]);
+      return 1;
+    }
+    const std::string bulletin = FileBytes("preview.bbs");
+    if (bulletin.empty()) {
+      std::fprintf(report, "no bulletin preview.bbs\n");
+      return 1;
+    }
+    PreviewModel model(before.wAttributes, !uncoloured);
+    skerrow::ReadDisplayCodes(bulletin, model);
+    expected = std::move(model).Finish();
+  } else {
+    if (!RunToEnd(program + arguments, output, output, false)) {
+      std::fprintf(report, "cannot start %s\n", argv[1]);
+      return 1;
+    }
+    expected = FromScreen(screen, before.wAttributes);
+  }
 
   CONSOLE_SCREEN_BUFFER_INFO after{};
   GetConsoleScreenBufferInfo(console, &after);
   // A smaller console shows the top-left part of the screen.
   const int columns = std::min(after.srWindow.Right - after.srWindow.Left + 1, Screen::kColumns);
-  const int rows = std::min(after.srWindow.Bottom - after.srWindow.Top + 1, Screen::kRows);
+  const int rows = std::min<int>(after.srWindow.Bottom - after.srWindow.Top + 1,
+                                 static_cast<int>(expected.rows.size()));
   CHAR_INFO cells[Screen::kRows][Screen::kColumns];
   SMALL_RECT region{after.srWindow.Left, after.srWindow.Top,
                     static_cast<SHORT>(after.srWindow.Left + columns - 1),
-                    static_cast<SHORT>(after.srWindow.Top + rows - 1)};
+                    static_cast<SHORT>(after.srWindow.Top + std::min(rows, Screen::kRows) - 1)};
   if (!ReadConsoleOutputW(console, &cells[0][0], {Screen::kColumns, Screen::kRows}, {0, 0},
                           &region)) {
     std::fprintf(report, "cannot read the console back\n");
@@ -125,31 +238,29 @@ int main(int argc, char** argv) {
   }
 
   int wrong = 0;
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = 1; row <= std::min(rows, Screen::kRows); ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const skerrow::Cell& want = scenario.screen.At(column, row);
+      const Expected::Cell& want = expected.rows[static_cast<std::size_t>(row - 1)]
+                                                    [static_cast<std::size_t>(column - 1)];
       const CHAR_INFO& got = cells[row - 1][column - 1];
-      const char32_t glyph = CodePoint(want.glyph);
-      const WORD attribute = ConsoleAttribute(want.attribute, before.wAttributes);
-      if (got.Char.UnicodeChar != glyph || got.Attributes != attribute) {
+      if (got.Char.UnicodeChar != want.glyph || got.Attributes != want.attribute) {
         if (++wrong <= 20) {
           std::fprintf(report, "cell %d,%d: U+%04X attribute %02X, want U+%04X attribute %02X\n",
                        column, row, static_cast<unsigned>(got.Char.UnicodeChar),
-                       static_cast<unsigned>(got.Attributes), static_cast<unsigned>(glyph),
-                       static_cast<unsigned>(attribute));
+                       static_cast<unsigned>(got.Attributes), static_cast<unsigned>(want.glyph),
+                       static_cast<unsigned>(want.attribute));
         }
       }
     }
   }
-  // Handed back: the cursor at the start of the line below the model's.
   const int column = after.dwCursorPosition.X - after.srWindow.Left + 1;
   const int row = after.dwCursorPosition.Y - after.srWindow.Top + 1;
-  if (column != 1 || row != scenario.screen.cursor_row() + 1) {
-    std::fprintf(report, "cursor at %d,%d, want 1,%d\n", column, row,
-                 scenario.screen.cursor_row() + 1);
+  if (column != expected.cursor_column || row != expected.cursor_row) {
+    std::fprintf(report, "cursor at %d,%d, want %d,%d\n", column, row, expected.cursor_column,
+                 expected.cursor_row);
     ++wrong;
   }
-  if (wrong == 0) std::fprintf(report, "every cell as the model has it\n");
+  if (wrong == 0) std::fprintf(report, "every cell as it must be\n");
   std::fclose(report);
   return wrong == 0 ? 0 : 1;
 }

@@ -88,6 +88,16 @@ check "linked bulletin: status 0" test "$status" -eq 0
 check "linked bulletin: the target replaced" cmp -s "$work/case/display/real.bbs" "$work/native-3/latest.bbs"
 check "linked bulletin: the link kept" test -L "$work/case/link.bbs"
 
+# A preview redirected to a file is the UTF-8 text a terminal of POSIX is given, colours or not.
+for colours in never always; do
+  (cd "$work/native-15" && "$native" --color=$colours -p bbs.cfg >"preview-$colours" </dev/null)
+  prepare "$(printf 'Driftwood\r\nuploads-15.log\r\nlatest.bbs\r\n')"
+  cp "$fixtures/uploads-15.log" "$work/case/"
+  run --color=$colours -p bbs.cfg
+  check "preview to a file, colours $colours: status 0" test "$status" -eq 0
+  check "preview to a file, colours $colours: the bytes" cmp -s "$work/case/stdout" "$work/native-15/preview-$colours"
+done
+
 # Windows's device names and the run's own files are never a bulletin.
 # (COM and LPT with a superscript 2, code page 437's 253, and with 0 are devices too.)
 for bulletin in NUL nul.txt CON COM1 COM0 LPT9.bbs $'COM\xfd' $'lpt\xfd.bbs' 'sub\\aux.bbs' \
@@ -141,7 +151,7 @@ if [ -x "$holder" ]; then
   prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
   cp "$fixtures/uploads-3.log" "$work/case/callers.log"
   head -c 5000 /dev/zero >"$work/case/latest.bbs"
-  (cd "$work/case" && "$wine" "$holder" latest.bbs 20 >held) &
+  (cd "$work/case" && "$wine" "$holder" latest.bbs 120 >held) &
   holding=$!
   for _ in $(seq 100); do grep -q held "$work/case/held" 2>/dev/null && break; sleep 0.1; done
   run bbs.cfg
@@ -149,6 +159,23 @@ if [ -x "$holder" ]; then
   check "held bulletin: the cause named" grep -q "open in another program" "$work/case/stderr"
   check "held bulletin: the old one kept" cmp -s "$work/case/latest.bbs" <(head -c 5000 /dev/zero)
   check "held bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
+  # A reader looping over the held bulletin through 20 more runs never meets another file.
+  reads=$work/reads
+  (while [ ! -e "$work/stop-reading" ]; do
+     if cmp -s "$work/case/latest.bbs" <(head -c 5000 /dev/zero); then echo same; else echo other; fi
+   done >"$reads") &
+  reading=$!
+  statuses=""
+  for _ in $(seq 20); do
+    run bbs.cfg
+    statuses+="$status "
+  done
+  touch "$work/stop-reading"
+  wait "$reading"
+  check "held bulletin, 20 runs: each status 4" test "$statuses" = "$(printf '4 %.0s' $(seq 20))"
+  check "held bulletin, 20 runs: the reader saw only the old one" \
+    test "$(grep -c other "$reads")" -eq 0 -a "$(grep -c same "$reads")" -gt 0
+  check "held bulletin, 20 runs: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
   kill "$holding" 2>/dev/null
   wait "$holding" 2>/dev/null
 fi

@@ -22,6 +22,8 @@ printf 'The Driftwood Node\r\ncallers.log\r\nuploads.bbs\r\n' >"$work/bbs.cfg"
 printf 'The Driftwood Node\r\nmissing.log\r\nuploads.bbs\r\n' >"$work/missing.cfg"
 { cat "$fixtures/uploads-15.log"; head -c 1500001 /dev/zero | tr '\0' ' '; } >"$work/big.log"
 printf 'The Driftwood Node\r\nbig.log\r\nuploads.bbs\r\n' >"$work/big.cfg"
+# A BBS name with a glyph outside ASCII (0xF0, "≡"), a background and a blinking one.
+printf '@X1E\360 @X9FDrift@X07 Node\r\ncallers.log\r\npreview.bbs\r\n' >"$work/preview.cfg"
 
 # Runs console_check.exe on SCENARIO in a fresh terminal; leaves its status and report in
 # $work/status and $work/report, and the terminal's text, once it shows LAST, in $work/screen.
@@ -64,6 +66,15 @@ run missing-argument "file! See" 40 10
 check "40 x 10 console: the cells that fit" test "$(cat "$work/status")" = 0 || cat "$work/report"
 check "40 x 10 console: row 1 cut at column 40" \
   grep -qx "≈■ You didn't specify a config file! See" <(row 1)
+
+# The preview on the console: glyphs and colours as a caller's terminal shows them, whatever
+# the console's code page (Wine's default here is that of its locale).
+run preview "Uploads!"
+check "preview: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
+check "preview: the title as a person reads it" \
+  grep -q "^                      ≡ Drift Node last 15 Uploads!" <(row 1)
+run preview-uncoloured "Uploads!"
+check "uncoloured preview: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
 
 # A run stopped while it reads the log: the log is a FIFO whose writer sends nothing, so the
 # scan waits. Ctrl-C ends it with status 130; a closed terminal (Wine's console window) ends it

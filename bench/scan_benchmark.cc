@@ -60,7 +60,6 @@ void ScanLog(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Log().size()));
 }
-BENCHMARK(ScanLog<ScanCallersLogTokenByToken>)->Arg(1 << 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanLog<ScanCallersLog>)
     ->Arg(1 << 14)
     ->Arg(1 << 16)

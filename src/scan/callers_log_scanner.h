@@ -13,12 +13,8 @@ namespace skerrow {
 /// a discarded word, the name words up to an end word that begins with a lower-case 'l', two
 /// discarded words, the date word. A token that begins with "Uploaded" starts an upload record:
 /// the characters up to a lower-case 'b' (a bad upload) or a ':' (a good one), whose file name
-/// follows the ':' and its next character. Everything else is passed over.
-/// Tokens that cannot begin a record are passed over at the speed of a buffer search.
+/// follows the ':' and its next character. Everything else is passed over. The log is walked
+/// once, 64 bytes at a time, with the processor family in use (processor_family.h).
 void ScanCallersLog(TextReader& log, UploadSink& uploads);
-
-/// The same scan reading every token one by one through the formatted reads: slower, and the
-/// measure that ScanCallersLog is held to.
-void ScanCallersLogTokenByToken(TextReader& log, UploadSink& uploads);
 
 }  // namespace skerrow

@@ -4,7 +4,7 @@
 namespace skerrow {
 
 std::span<const ProcessorFamily* const> ProcessorFamiliesHere() {
-  static const ProcessorFamily* const kFamilies[] = {&record_token_search::kPortable};
+  static const ProcessorFamily* const kFamilies[] = {&kPortableFamily};
   return kFamilies;
 }
 

@@ -3,9 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "scan/buffered_records.h"
+#include "scan/log_scan.h"
 #include "scan/processor_family.h"
-#include "scan/record_token_search.h"
 
 namespace skerrow {
 namespace {
@@ -31,10 +30,6 @@ struct WordVector {
     return {~(((x & kLows) + kLows) | x | kLows)};
   }
 
-  WordVector EqualEither(char one, char other) const {
-    return {Equal(one).word | Equal(other).word};
-  }
-
   // Adding 128 - low to the low seven bits of a byte sets its high bit from `low` on; a byte
   // with the high bit set is above 127.
   WordVector InRange(char low, char high) const {
@@ -44,32 +39,18 @@ struct WordVector {
     return {from_low & ~past_high & ~word & kHighs};
   }
 
-  WordVector Above(char byte) const { return InRange(static_cast<char>(byte + 1), 127); }
-
   friend WordVector operator|(WordVector a, WordVector b) { return {a.word | b.word}; }
   friend WordVector operator&(WordVector a, WordVector b) { return {a.word & b.word}; }
-  WordVector AndNot(WordVector other) const { return {word & ~other.word}; }
 
   // The high bits of the eight bytes gathered into the lowest eight bits.
   std::uint64_t Bits() const { return ((word >> 7) * 0x0102040810204080ULL) >> 56; }
 };
+static_assert(ByteVector<WordVector>);
 
-const char* Find(record_token_search::Stretch& stretch, const char* begin, const char* end,
-                 const char* from, WordProgress& word) {
-  return record_token_search::FindFrom<WordVector>(stretch, begin, end, from, word);
-}
-
-const char* Scan(record_token_search::Stretch& stretch, const char* begin, const char* end,
-                 const char* from, WordProgress& word, ScanState& state) {
-  return record_token_search::ScanFrom<WordVector>(stretch, begin, end, from, word, state);
-}
-
-WordBytes Classify(const char* at) {
-  return record_token_search::BlockClassifier<WordVector>::ClassifyWordBytes(at);
-}
+void Scan(TextReader& log, UploadSink& uploads) { scan::ScanLog<WordVector>(log, uploads); }
 
 }  // namespace
 
-const ProcessorFamily record_token_search::kPortable = {"portable", Find, Scan, Classify};
+const ProcessorFamily kPortableFamily = {"portable", Scan};
 
 }  // namespace skerrow

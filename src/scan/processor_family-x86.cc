@@ -2,17 +2,11 @@
 // offers it (checked once, at run time); the portable family beside them.
 #include <immintrin.h>
 
-#include "scan/buffered_records.h"
+#include "scan/log_scan.h"
 #include "scan/processor_family.h"
-#include "scan/record_token_search.h"
 
 namespace skerrow {
 namespace {
-
-using record_token_search::BlockClassifier;
-using record_token_search::FindFrom;
-using record_token_search::ScanFrom;
-using record_token_search::Stretch;
 
 struct Sse2Vector {
   static constexpr std::size_t kBytes = 16;
@@ -25,10 +19,6 @@ struct Sse2Vector {
 
   Sse2Vector Equal(char byte) const { return {_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))}; }
 
-  Sse2Vector EqualEither(char one, char other) const {
-    return {_mm_or_si128(Equal(one).bytes, Equal(other).bytes)};
-  }
-
   // Unsigned: the bytes from `low` on, less `low`, are at most high - low.
   Sse2Vector InRange(char low, char high) const {
     const __m128i from_low = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
@@ -36,16 +26,12 @@ struct Sse2Vector {
     return {_mm_cmpeq_epi8(_mm_min_epu8(from_low, limit), from_low)};
   }
 
-  // Signed: the bytes above 127 are below 0.
-  Sse2Vector Above(char byte) const { return {_mm_cmpgt_epi8(bytes, _mm_set1_epi8(byte))}; }
-
   friend Sse2Vector operator|(Sse2Vector a, Sse2Vector b) {
     return {_mm_or_si128(a.bytes, b.bytes)};
   }
   friend Sse2Vector operator&(Sse2Vector a, Sse2Vector b) {
     return {_mm_and_si128(a.bytes, b.bytes)};
   }
-  Sse2Vector AndNot(Sse2Vector other) const { return {_mm_andnot_si128(other.bytes, bytes)}; }
 
   std::uint64_t Bits() const { return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes)); }
 };
@@ -75,28 +61,10 @@ struct Avx2Vector {
     return Of(_mm256_cmpeq_epi8(Get(), _mm256_set1_epi8(byte)));
   }
 
-  // One table look-up by the low four bits of each byte: each byte is compared with the one byte
-  // of its low bits that is wanted, `one`, `other` or a byte of other low bits (bytes above 127
-  // look up 0).
-  [[gnu::target("avx2")]] Avx2Vector EqualEither(char one, char other) const {
-    alignas(32) char wanted[kBytes];
-    for (std::size_t i = 0; i < kBytes; ++i) wanted[i] = static_cast<char>(i % 16 ^ 1);
-    for (std::size_t half = 0; half < kBytes; half += 16) {
-      wanted[half + (one & 15)] = one;
-      wanted[half + (other & 15)] = other;
-    }
-    const __m256i table = _mm256_load_si256(reinterpret_cast<const __m256i*>(wanted));
-    return Of(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, Get()), Get()));
-  }
-
   [[gnu::target("avx2")]] Avx2Vector InRange(char low, char high) const {
     const __m256i from_low = _mm256_sub_epi8(Get(), _mm256_set1_epi8(low));
     const __m256i limit = _mm256_set1_epi8(static_cast<char>(high - low));
     return Of(_mm256_cmpeq_epi8(_mm256_min_epu8(from_low, limit), from_low));
-  }
-
-  [[gnu::target("avx2")]] Avx2Vector Above(char byte) const {
-    return Of(_mm256_cmpgt_epi8(Get(), _mm256_set1_epi8(byte)));
   }
 
   [[gnu::target("avx2")]] friend Avx2Vector operator|(Avx2Vector a, Avx2Vector b) {
@@ -105,54 +73,32 @@ struct Avx2Vector {
   [[gnu::target("avx2")]] friend Avx2Vector operator&(Avx2Vector a, Avx2Vector b) {
     return Of(_mm256_and_si256(a.Get(), b.Get()));
   }
-  [[gnu::target("avx2")]] Avx2Vector AndNot(Avx2Vector other) const {
-    return Of(_mm256_andnot_si256(other.Get(), Get()));
-  }
 
   [[gnu::target("avx2")]] std::uint64_t Bits() const {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(Get()));
   }
 };
 
-// Everything the search calls is compiled into it, so each family's instructions are used
+static_assert(ByteVector<Sse2Vector> && ByteVector<Avx2Vector>);
+
+// Everything the scan calls is compiled into it, so each family's instructions are used
 // throughout and nothing is called per block.
-[[gnu::flatten]] const char* FindWithSse2(Stretch& stretch, const char* begin, const char* end,
-                                          const char* from, WordProgress& word) {
-  return FindFrom<Sse2Vector>(stretch, begin, end, from, word);
+[[gnu::flatten]] void ScanWithSse2(TextReader& log, UploadSink& uploads) {
+  scan::ScanLog<Sse2Vector>(log, uploads);
 }
 
-[[gnu::flatten]] const char* ScanWithSse2(Stretch& stretch, const char* begin, const char* end,
-                                          const char* from, WordProgress& word, ScanState& state) {
-  return ScanFrom<Sse2Vector>(stretch, begin, end, from, word, state);
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void ScanWithAvx2(TextReader& log,
+                                                                      UploadSink& uploads) {
+  scan::ScanLog<Avx2Vector>(log, uploads);
 }
 
-[[gnu::flatten]] WordBytes ClassifyWithSse2(const char* at) {
-  return BlockClassifier<Sse2Vector>::ClassifyWordBytes(at);
-}
-
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] const char* FindWithAvx2(
-    Stretch& stretch, const char* begin, const char* end, const char* from, WordProgress& word) {
-  return FindFrom<Avx2Vector>(stretch, begin, end, from, word);
-}
-
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] const char* ScanWithAvx2(
-    Stretch& stretch, const char* begin, const char* end, const char* from, WordProgress& word,
-    ScanState& state) {
-  return ScanFrom<Avx2Vector>(stretch, begin, end, from, word, state);
-}
-
-[[gnu::target("avx2"), gnu::flatten]] WordBytes ClassifyWithAvx2(const char* at) {
-  return BlockClassifier<Avx2Vector>::ClassifyWordBytes(at);
-}
-
-constexpr ProcessorFamily kSse2 = {"SSE2", FindWithSse2, ScanWithSse2, ClassifyWithSse2};
-constexpr ProcessorFamily kAvx2 = {"AVX2", FindWithAvx2, ScanWithAvx2, ClassifyWithAvx2};
+constexpr ProcessorFamily kSse2 = {"SSE2", ScanWithSse2};
+constexpr ProcessorFamily kAvx2 = {"AVX2", ScanWithAvx2};
 
 }  // namespace
 
 std::span<const ProcessorFamily* const> ProcessorFamiliesHere() {
-  static const ProcessorFamily* const kWithAvx2[] = {&record_token_search::kPortable, &kSse2,
-                                                     &kAvx2};
+  static const ProcessorFamily* const kWithAvx2[] = {&kPortableFamily, &kSse2, &kAvx2};
   // Every processor with AVX2 has these bit instructions too, but each is checked.
   static const bool has_avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                                __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");

@@ -14,14 +14,4 @@ const ProcessorFamily& CurrentProcessorFamily() {
 
 void UseProcessorFamily(const ProcessorFamily& family) { current = &family; }
 
-WordBytes ClassifyWordBytes(const char* at) { return CurrentProcessorFamily().classify(at); }
-
-const char* RecordTokenSearch::Find(const char* from, WordProgress& word) {
-  return CurrentProcessorFamily().find(stretch_, begin_, end_, from, word);
-}
-
-const char* RecordTokenSearch::Scan(const char* from, WordProgress& word, ScanState& state) {
-  return CurrentProcessorFamily().scan(stretch_, begin_, end_, from, word, state);
-}
-
 }  // namespace skerrow

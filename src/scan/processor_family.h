@@ -1,25 +1,18 @@
-// The processor families the record search and the word classification are written for: the
-// program picks the best the processor has at start, and the tests run every one of them.
+// The processor families the scan is compiled for: the program picks the best the processor
+// has at start, and the tests run every one of them.
 #pragma once
 
 #include <span>
 
-#include "scan/record_token_finder.h"
-#include "scan/word_bytes.h"
+#include "text/text_reader.h"
+#include "uploads/upload_list.h"
 
 namespace skerrow {
 
-/// One family's versions of the operations that differ by processor.
+/// One family's scan: the same rules over its vector of bytes.
 struct ProcessorFamily {
   const char* name;  ///< "portable", "SSE2", "AVX2"
-  /// RecordTokenSearch::Find, on the search's stretch and bytes.
-  const char* (*find)(record_token_search::Stretch& stretch, const char* begin, const char* end,
-                      const char* from, WordProgress& word);
-  /// RecordTokenSearch::Scan, on the search's stretch and bytes.
-  const char* (*scan)(record_token_search::Stretch& stretch, const char* begin, const char* end,
-                      const char* from, WordProgress& word, ScanState& state);
-  /// ClassifyWordBytes.
-  WordBytes (*classify)(const char* at);
+  void (*scan)(TextReader& log, UploadSink& uploads);
 };
 
 /// The families this build holds that this processor can run, the best last: "portable"
@@ -32,10 +25,7 @@ const ProcessorFamily& CurrentProcessorFamily();
 /// Uses `family`, one of ProcessorFamiliesHere(), from now on (for tests of every family).
 void UseProcessorFamily(const ProcessorFamily& family);
 
-namespace record_token_search {
-
 /// The plain C++ family, eight bytes at a time, which every build holds.
-extern const ProcessorFamily kPortable;
+extern const ProcessorFamily kPortableFamily;
 
-}  // namespace record_token_search
 }  // namespace skerrow

@@ -11,8 +11,7 @@
 #include "every_family.h"
 #include "reference_scan.h"
 #include "scan/callers_log_scanner.h"
-#include "scan/record_token_finder.h"
-#include "scan/records.h"
+#include "scan/processor_family.h"
 
 namespace skerrow {
 namespace {
@@ -26,13 +25,11 @@ class Recorder final : public UploadSink {
   std::string found;
 };
 
-using Scanner = void (*)(TextReader&, UploadSink&);
-
-std::string Scan(Scanner scan, const std::string& log, std::size_t chunk, std::size_t buffer) {
+std::string Scan(const std::string& log, std::size_t chunk, std::size_t buffer) {
   MemorySource source(log, chunk);
   TextReader reader(source, buffer);
   Recorder recorder;
-  scan(reader, recorder);
+  ScanCallersLog(reader, recorder);
   return recorder.found;
 }
 
@@ -170,38 +167,21 @@ std::string LongRecordLog(std::mt19937& random) {
 TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFind) {
   std::mt19937 random(20261224);
   int with_uploads = 0;
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
     const std::string log = round % 2 == 0 ? AwkwardLog(random) : LongRecordLog(random);
     const std::string expected = ScanByTheRules(log);
     if (!expected.empty()) ++with_uploads;
     const std::size_t buffer = 1 + static_cast<std::size_t>(round % 70);
     const std::size_t chunk = 1 + static_cast<std::size_t>(round % 11);
-    ASSERT_EQ(Scan(ScanCallersLog, log, chunk, buffer), expected)
+    ASSERT_EQ(Scan(log, chunk, buffer), expected)
         << "round " << round << ", buffer " << buffer << ", log '" << log << "'";
-    ASSERT_EQ(Scan(ScanCallersLog, log, 1 << 16, 1 << 16), expected) << "round " << round;
-    ASSERT_EQ(Scan(ScanCallersLogTokenByToken, log, chunk, buffer), expected) << "round " << round;
+    ASSERT_EQ(Scan(log, 1 << 16, 1 << 16), expected) << "round " << round;
   }
-  EXPECT_GT(with_uploads, 800) << "the logs must exercise upload records";
-}
-
-TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFinds) {
-  std::mt19937 random(20261222);
-  int with_uploads = 0;
-  for (int round = 0; round < 3000; ++round) {
-    const std::string log = AwkwardLog(random);
-    const std::string expected = Scan(ScanCallersLogTokenByToken, log, 1 << 16, 1 << 16);
-    if (!expected.empty()) ++with_uploads;
-    const std::size_t buffer = 1 + static_cast<std::size_t>(round % 16);
-    const std::size_t chunk = 1 + static_cast<std::size_t>(round % 7);
-    ASSERT_EQ(Scan(ScanCallersLog, log, chunk, buffer), expected)
-        << "round " << round << ", buffer " << buffer << ", log '" << log << "'";
-    ASSERT_EQ(Scan(ScanCallersLog, log, 1 << 16, 1 << 16), expected) << "round " << round;
-  }
-  EXPECT_GT(with_uploads, 300) << "the logs must exercise upload records";
+  EXPECT_GT(with_uploads, 1200) << "the logs must exercise upload records";
 }
 
 // Upload tokens with CRs among their bytes, and near misses of them, each right after an upload
-// record and with room after it, so that it is looked at where it stands in the buffer.
+// record and with room after it, and each with a buffer's end at every place in it.
 TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
   const std::vector<std::string> tokens = {
       "Up\rloaded file: A.ZIP,",
@@ -219,229 +199,64 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
       "Up" + std::string(40, '\r') + "loaded file: K.ZIP,",
       "Uploaded" + std::string(40, '\r') + " file: L.ZIP,",
       "Upl\roade\x1a" "d file: M.ZIP,",
+      "UpUploaded: P.ZIP,",
+      "12345678Uploaded: Q.ZIP, 123456789Uploaded: R.ZIP,",
   };
-
   for (const std::string& token : tokens) {
     const std::string log =
         "*** Caller: Ada Lovelace logged on 19:04 12/21/26\r\nUploaded file: Z.ZIP \r\n" + token +
         std::string(100, ' ');
     const std::string expected = ScanByTheRules(log);
-    EXPECT_EQ(Scan(ScanCallersLog, log, 1 << 16, 1 << 16), expected) << "'" << token << "'";
+    for (std::size_t buffer = 60; buffer < 140; ++buffer) {
+      EXPECT_EQ(Scan(log, 1 << 16, buffer), expected) << "'" << token << "' buffer " << buffer;
+    }
   }
 }
 
-// Logs long enough for many stretches and buffers, read in large buffers, so that searches
-// go on with what was worked out for a buffer before.
-TEST_EVERY_FAMILY(FastScan, FindsWhatTheTokenByTokenScanFindsInLongLogs) {
+// Logs long enough for many blocks and buffers, and records far longer than a buffer: a file
+// name that never ends, a marker that never comes, a caller record that never reaches its end
+// word, runs of CRs inside records, a word of tokens that go on for kilobytes.
+TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInLongLogs) {
   std::mt19937 random(20261223);
+  const std::string caller = "*** Caller: Ada Lovelace logged on 19:04 12/21/26\r\n";
+  const std::vector<std::string> long_shapes = {
+      caller + "Uploaded file: " + std::string(9000, 'N') + ". ok Uploaded: X.ZIP ",
+      caller + "Uploaded " + std::string(9000, 'q') + ": A.ZIP " + caller,
+      "*** Caller: " + std::string(3000, 'A') + " " + std::string(3000, 'a') + "l x y 1/2/3 " +
+          "Uploaded: B.ZIP ",
+      "*** Caller: Bo " + [] {
+        std::string words;
+        while (words.size() < 9000) words += "Ann\r\r\r Bly ";
+        return words;
+      }() + "logged on x 12/24/26 Uploaded: C.ZIP ",
+      caller + "Uploaded\r\r\r\r file:\r\r\r \rNA\r\r\rME.\r\r\rZIP\r\r ",
+      std::string(9000, 'U') + "Uploaded: D.ZIP " + std::string(8999, '*') + "* q w e r",
+      [] {
+        std::string tokens;
+        while (tokens.size() < 9000) tokens += "UploadedX";
+        return tokens;
+      }() + ": E.ZIP ",
+  };
+  for (const std::string& log : long_shapes) {
+    const std::string expected = ScanByTheRules(log);
+    for (const std::size_t buffer : {1u, 63u, 64u, 100u, 4096u, 1u << 16}) {
+      for (const std::size_t chunk : {7u, 777u, 1u << 16}) {
+        ASSERT_EQ(Scan(log, chunk, buffer), expected)
+            << "log of " << log.size() << " bytes from '" << log.substr(0, 60) << "', buffer "
+            << buffer << ", chunk " << chunk;
+      }
+    }
+  }
   for (int round = 0; round < 60; ++round) {
     std::string log;
-    while (log.size() < 20000) log += AwkwardLog(random);
-    const std::string expected = Scan(ScanCallersLogTokenByToken, log, 1 << 16, 1 << 16);
+    while (log.size() < 20000) log += round % 2 == 0 ? AwkwardLog(random) : LongRecordLog(random);
+    const std::string expected = ScanByTheRules(log);
     for (const std::size_t buffer : {4096u, 5000u, 1u << 16}) {
       for (const std::size_t chunk : {777u, 1u << 16}) {
-        ASSERT_EQ(Scan(ScanCallersLog, log, chunk, buffer), expected)
+        ASSERT_EQ(Scan(log, chunk, buffer), expected)
             << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
       }
     }
-  }
-}
-
-// The finder hands on only tokens that start a record's token; in buffers of one or two bytes,
-// where no record stands whole, every one, and in larger buffers those whose records it could
-// not read there, in order.
-TEST_EVERY_FAMILY(FastScan, ReadRecordTokenStopsOnlyAtTokenStarts) {
-  struct Case {
-    std::string log;
-    std::vector<std::string> tokens;
-  };
-  const std::vector<Case> cases = {
-      {"", {}},
-      {"plain words only", {}},
-      {"a*b *c", {"*c"}},
-      {"123456789*ab 12345678*", {"*ab"}},
-      {"1234\r56789*x", {"*x"}},
-      {"Upx Uq U Up", {"Upx", "Up"}},
-      {"aUp 123456789Upload", {"Upload"}},
-      {"*before\x1a*after", {"*before"}},
-      {"123456789012345678*", {"*"}},
-  };
-  for (const Case& c : cases) {
-    for (const std::size_t buffer : {1u, 2u, 5u, 64u}) {
-      MemorySource source(c.log, 3);
-      TextReader reader(source, buffer);
-      Recorder recorder;
-      ScanState state(recorder);
-      std::vector<std::string> tokens;
-      char LookFor[10];
-      RecordTokenFinder finder;
-      while (finder.ReadRecordToken(reader, LookFor, state) == 1) {
-        // Where the buffer ends right after a 'U', that token is handed on to be tested too.
-        if (LookFor[0] == '*' || std::string(LookFor).starts_with("Up"))
-          tokens.emplace_back(LookFor);
-      }
-      SCOPED_TRACE("'" + c.log + "' buffer " + std::to_string(buffer));
-      if (buffer <= 2) {
-        EXPECT_EQ(tokens, c.tokens);
-      } else {
-        auto expected = c.tokens.begin();
-        for (const std::string& token : tokens) {
-          expected = std::find(expected, c.tokens.end(), token);
-          ASSERT_NE(expected, c.tokens.end()) << token;
-          ++expected;
-        }
-      }
-    }
-  }
-}
-
-// A text for RecordTokenSearch with the bytes it may read around it, chosen to mislead it: a
-// word byte with a space before it just before the text, and after it only bytes that would
-// be found.
-class SearchInput {
- public:
-  // `shift` moves the text that many bytes further into its buffer, so that it starts at
-  // another place within the 64-byte blocks of memory.
-  explicit SearchInput(const std::string& text, std::size_t shift = 0)
-      : bytes_(std::string(TextReader::kSlack + shift - 4, '*') + " abc" + text +
-               std::string(TextReader::kSlack, '*')),
-        start_(TextReader::kSlack + shift),
-        size_(text.size()) {}
-  const char* begin() const { return bytes_.data() + start_; }
-  const char* end() const { return begin() + size_; }
-  // Where a search of the text from `from` on stopped, counted from the text's start; -1 at
-  // its end.
-  std::ptrdiff_t Find(std::size_t carried, std::size_t from = 0) const {
-    RecordTokenSearch search;
-    search.Start(begin(), end());
-    WordProgress word{begin() + from, carried};
-    const char* found = search.Find(begin() + from, word);
-    return found == end() ? -1 : found - begin();
-  }
-
- private:
-  std::string bytes_;
-  std::size_t start_;
-  std::size_t size_;
-};
-
-// Each byte that may start a record, at every offset of the 64-byte blocks and in the
-// shorter rest.
-TEST_EVERY_FAMILY(FastScan, SearchFindsEveryStartAtEveryOffset) {
-  for (std::size_t size : {1u, 63u, 64u, 65u, 130u, 200u}) {
-    for (std::size_t shift : {0u, 1u, 17u, 63u}) {
-      for (std::size_t i = 0; i < size; ++i) {
-        for (const char c : {'*', 'U', '\x1a'}) {
-          std::string text(size, ' ');
-          text[i] = c;
-          if (c == 'U') text.replace(i, std::min<std::size_t>(8, size - i), "Uploaded", 0, 8);
-          EXPECT_EQ(SearchInput(text, shift).Find(0), static_cast<std::ptrdiff_t>(i))
-              << "'" << c << "' at " << i << " of " << size << ", shifted " << shift;
-        }
-      }
-      EXPECT_EQ(SearchInput(std::string(size, 'a'), shift).Find(0), -1);
-    }
-  }
-}
-
-// A 'U' whose eight bytes stand plainly in the buffer starts a record only as "Uploaded"; one
-// with a CR among them, or cut by the buffer's end, is left to the token loop.
-TEST_EVERY_FAMILY(FastScan, SearchPassesOverWhatPlainlyIsNoUploadRecord) {
-  struct Case {
-    std::string text;
-    std::ptrdiff_t found;
-  };
-  const Case cases[] = {
-      {"Uploaded ", 0},    {"Uploadex ", -1},        {"Uploade  ", -1},          {"Up\rloaded ", 0},
-      {"Uploade\r ", 0},   {"UploadeUploaded ", -1}, {"x Uploade Uploaded", 10}, {"Uploade", 0},
-      {"Upload\x1a  ", 0}, {"UUploaded Up", 10},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SearchInput(c.text, 0).Find(0), c.found) << "'" << c.text << "'";
-  }
-}
-
-// The count of a word that started in an earlier buffer or block, and around CRs.
-TEST_EVERY_FAMILY(FastScan, SearchCountsWordsAcrossBlocksAndBuffers) {
-  struct Case {
-    std::string text;
-    std::size_t carried;   // characters of the word before the text
-    std::ptrdiff_t found;  // -1: none
-  };
-  const std::vector<Case> cases = {
-      {"*", 0, 0},
-      {"*", 1, -1},
-      {"*", 9, 0},
-      {"abc*", 6, 3},
-      {"abc*", 5, -1},
-      {"ab\r\rc*", 6, 5},
-      {"ab\r\rc\r*", 6, 6},
-      {" ab\rc*", 7, -1},
-      {"\r*", 0, 1},
-      {"\r*", 9, 1},
-      {"a\r*", 8, 2},
-      {std::string(61, 'x') + "abc*", 0, -1},
-      {std::string(61, 'x') + "abc*", 8, 64},
-      {std::string(62, 'x') + "\r\r" + std::string(70, 'y') + "*", 0, -1},
-      {std::string(62, 'x') + "\r\r" + std::string(73, 'y') + "*", 0, 137},
-      {std::string(62, 'x') + " \r" + std::string(72, 'y') + "*", 0, 136},
-      {"12345678\r9\r*U", 0, 11},
-      {"12345678\r9\rUp", 0, 11},
-      {"12345678\r9\rUx*", 0, -1},
-      {"123456789U\r\r", 0, 9},
-      {" 123456789*", 0, 10},
-      {" 12345678*", 0, -1},
-      {" 12345678\r*", 0, -1},
-      {" 123456789\r*", 0, 11},
-      {"ab cd\x1a", 0, 5},
-      {"ab cd*\x1a", 0, 6},
-      {std::string(60, 'x') + " 123456789*", 0, 70},
-      {std::string(61, 'x') + " 12345678*", 0, -1},
-      {std::string(62, 'x') + " a*", 0, -1},
-      {std::string(54, 'x') + " 123456789*", 0, 64},
-  };
-  for (const Case& c : cases) {
-    for (std::size_t shift : {0u, 1u, 17u, 63u}) {
-      EXPECT_EQ(SearchInput(c.text, shift).Find(c.carried), c.found)
-          << "'" << c.text << "' after " << c.carried << ", shifted " << shift;
-    }
-  }
-}
-
-// A search that goes on from a later place, as the scanner's does after a record: a token
-// starts there whatever stands before it.
-TEST_EVERY_FAMILY(FastScan, SearchFromALaterPlaceStartsATokenThere) {
-  const SearchInput input("x ab*cd *e");
-  EXPECT_EQ(input.Find(0, 0), 8);
-  EXPECT_EQ(input.Find(0, 4), 4);
-  EXPECT_EQ(input.Find(2, 4), 8);
-  EXPECT_EQ(input.Find(9, 4), 4);
-  EXPECT_EQ(input.Find(0, 5), 8);
-}
-
-// One search goes from token to token through several stretches of its bytes.
-TEST_EVERY_FAMILY(FastScan, SearchGoesOnFromTokenToTokenThroughItsBytes) {
-  std::string text;
-  while (text.size() < 10000) text += "abcd ";
-  const std::vector<std::size_t> tokens = {5, 64, 4094, 4096, 4101, 8191, 9000, 9999};
-  for (const std::size_t at : tokens) {
-    text[at - 1] = ' ';
-    text[at] = '*';
-  }
-  text[32] = '*';  // inside a word: no token
-  for (std::size_t shift : {0u, 1u, 63u}) {
-    const SearchInput input(text, shift);
-    RecordTokenSearch search;
-    search.Start(input.begin(), input.end());
-    std::vector<std::size_t> found;
-    for (const char* from = input.begin();;) {
-      WordProgress word{from, 0};
-      const char* at = search.Find(from, word);
-      if (at == input.end()) break;
-      found.push_back(static_cast<std::size_t>(at - input.begin()));
-      from = at + 1;
-    }
-    EXPECT_EQ(found, tokens) << "shifted " << shift;
   }
 }
 

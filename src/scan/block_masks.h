@@ -1,0 +1,121 @@
+// What each byte of a block of 64 is to the scan's rules, as bit masks (bit i for byte i),
+// worked out in groups, each in one pass over the block with a family's ByteVector: what the
+// search stops at, what parts and makes words, and what an upload record's rules stop at.
+// Every mask that a walk stops at holds the Ctrl-Zs, which end the log.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "scan/byte_vector.h"
+#include "scan/grammar.h"
+
+namespace skerrow::scan {
+
+/// The '*'s and 'U's, which may begin a record's token, and the Ctrl-Zs.
+template <ByteVector V>
+std::uint64_t SearchStops(const char* block) {
+  using namespace grammar;
+  return BlockBits<V>(block, [](V bytes) {
+    return bytes.Equal(kCallerMark) | bytes.Equal(kUploadMark[0]) | bytes.Equal(kCtrlZ);
+  });
+}
+
+/// Bit i set where any of bits i - 7 to i of `bits` is.
+constexpr std::uint64_t SmearOverEight(std::uint64_t bits) {
+  bits |= bits << 1;
+  bits |= bits << 2;
+  return bits | bits << 4;
+}
+
+/// Of a block's SearchStops, those that may start a token: a 'U' only before a 'p' or a CR
+/// (which the stream drops), and neither right after a word byte with a space among the eight
+/// bytes before that one, since such a byte has 1 to 8 characters of its word before it; and
+/// every Ctrl-Z. The bytes right after the block are read, and with `look_before` the 16
+/// before it.
+template <ByteVector V>
+std::uint64_t LikelyTokenStarts(const char* block, bool look_before) {
+  using namespace grammar;
+  std::uint64_t starts = 0;
+  std::uint64_t after_word_byte = 0;
+  std::uint64_t spaces = 0;
+  std::uint64_t ctrl_zs = 0;
+  for (std::size_t at = 0; at < 64; at += V::kBytes) {
+    const V bytes = V::Load(block + at);
+    const V next = V::Load(block + at + 1);
+    const V before_second = next.Equal(kUploadMark[1]) | next.Equal(kCarriageReturn);
+    starts |= (bytes.Equal(kCallerMark) | (bytes.Equal(kUploadMark[0]) & before_second)).Bits()
+              << at;
+    // Bytes 33 to 127 are word bytes; those above 127 too, but they are not needed here.
+    after_word_byte |= V::Load(block + at - 1).InRange('!', '\x7f').Bits() << at;
+    spaces |= bytes.Equal(kSpace).Bits() << at;
+    ctrl_zs |= bytes.Equal(kCtrlZ).Bits() << at;
+  }
+  // Spaces among the bytes i - 9 to i - 2, in the block and in the 16 before it.
+  std::uint64_t spaces_before = 0;  // bit j for the byte 16 - j before the block
+  if (look_before) {
+    constexpr std::size_t kLoaded = std::max<std::size_t>(16, V::kBytes);
+    for (std::size_t at = 0; at < kLoaded; at += V::kBytes) {
+      spaces_before |= V::Load(block - kLoaded + at).Equal(kSpace).Bits() << at;
+    }
+    spaces_before >>= kLoaded - 16;
+  }
+  const std::uint64_t space_shortly_before =
+      SmearOverEight(spaces) << 2 | SmearOverEight(spaces_before) >> 14;
+  return (starts & ~(after_word_byte & space_shortly_before)) | ctrl_zs;
+}
+
+/// The bytes of words and what parts them.
+struct WordMasks {
+  std::uint64_t white;        // white space of the formatted reads
+  std::uint64_t crs;          // dropped by the stream
+  std::uint64_t ctrl_zs;      // end the log
+  std::uint64_t end_letters;  // the caller record's end word letter
+  std::uint64_t nuls;         // end a word's text
+};
+
+template <ByteVector V>
+WordMasks ClassifyWords(const char* block) {
+  using namespace grammar;
+  WordMasks masks{0, 0, 0, 0, 0};
+  for (std::size_t at = 0; at < 64; at += V::kBytes) {
+    const V bytes = V::Load(block + at);
+    masks.white |=
+        (bytes.Equal(kSpace) | bytes.InRange(kFirstControlSpace, kLastControlSpace)).Bits() << at;
+    masks.crs |= bytes.Equal(kCarriageReturn).Bits() << at;
+    masks.ctrl_zs |= bytes.Equal(kCtrlZ).Bits() << at;
+    masks.end_letters |= bytes.Equal(kEndWordLetter).Bits() << at;
+    masks.nuls |= bytes.Equal('\0').Bits() << at;
+  }
+  return masks;
+}
+
+/// What an upload record's marker search and file name stop at, each with the Ctrl-Zs.
+struct UploadMasks {
+  std::uint64_t marks;      // the bad and the good mark
+  std::uint64_t stem_ends;  // the dot
+  std::uint64_t name_ends;  // the dot and the blank
+};
+
+template <ByteVector V>
+UploadMasks ClassifyUploads(const char* block) {
+  using namespace grammar;
+  UploadMasks masks{0, 0, 0};
+  for (std::size_t at = 0; at < 64; at += V::kBytes) {
+    const V bytes = V::Load(block + at);
+    const V ctrl_zs = bytes.Equal(kCtrlZ);
+    const V dots = bytes.Equal(kNameDot) | ctrl_zs;
+    masks.marks |= (bytes.Equal(kBadMark) | bytes.Equal(kGoodMark) | ctrl_zs).Bits() << at;
+    masks.stem_ends |= dots.Bits() << at;
+    masks.name_ends |= (dots | bytes.Equal(kNameBlank)).Bits() << at;
+  }
+  return masks;
+}
+
+/// A mask of the bits from `from` (0 to 64) on.
+constexpr std::uint64_t From(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
+/// A mask of the bits below `to` (0 to 64).
+constexpr std::uint64_t Below(unsigned to) { return ~From(to); }
+
+}  // namespace skerrow::scan

@@ -1,0 +1,51 @@
+// The callers log's grammar: every letter, mark and length the scan's rules are made of, in one
+// place. The scan (record_reads.h, token_search.h) uses these names only.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "uploads/upload_list.h"
+
+namespace skerrow::grammar {
+
+/// The token loop reads the log as words of at most this many characters.
+inline constexpr std::size_t kTokenWidth = 9;
+
+/// A token whose first character is this begins a caller record.
+inline constexpr char kCallerMark = '*';
+/// A token whose first characters are these begins an upload record.
+inline constexpr std::string_view kUploadMark = "Uploaded";
+static_assert(kUploadMark.size() <= kTokenWidth);
+
+/// A caller record's name words end at a word that begins with this letter; two words and the
+/// date word follow it.
+inline constexpr char kEndWordLetter = 'l';
+inline constexpr int kWordsBetweenEndWordAndDate = 2;
+
+/// An upload record's marker search ends at one of these: a bad upload, or a good one whose
+/// file name follows (after one character that is dropped).
+inline constexpr char kBadMark = 'b';
+inline constexpr char kGoodMark = ':';
+/// The file name's stem ends with this (stored); the extension with it (not stored) or with a
+/// blank, which takes the place of the character stored last.
+inline constexpr char kNameDot = '.';
+inline constexpr char kNameBlank = ' ';
+
+/// What a record keeps, each without its NUL: the list's fields.
+inline constexpr std::size_t kFileNameLength = sizeof(FileNameField) - 1;  // 12: 8, '.', 3
+inline constexpr std::size_t kNameLength = sizeof(UploaderField) - 1;      // 30, with blanks
+inline constexpr std::size_t kDateLength = sizeof(DateField) - 1;          // 8: "12/21/26"
+static_assert(kFileNameLength == 12 && kNameLength == 30 && kDateLength == 8);
+
+/// The stream's own bytes: a CR is dropped, a Ctrl-Z ends the log.
+inline constexpr char kCarriageReturn = '\r';
+inline constexpr char kCtrlZ = '\x1a';
+
+/// White space of the formatted reads, which parts words: 9 to 12 and 32 (13, the CR, never
+/// reaches them).
+inline constexpr char kFirstControlSpace = '\t';
+inline constexpr char kLastControlSpace = '\f';
+inline constexpr char kSpace = ' ';
+
+}  // namespace skerrow::grammar

@@ -1,0 +1,32 @@
+// The token loop over the blocks: the search finds each token that may begin a record, the
+// record's rules read it, and the search goes on where the record ended.
+#pragma once
+
+#include "scan/log_cursor.h"
+#include "scan/record_reads.h"
+#include "scan/token_search.h"
+#include "text/text_reader.h"
+#include "uploads/upload_list.h"
+
+namespace skerrow::scan {
+
+template <ByteVector V>
+void ScanLog(TextReader& log, UploadSink& uploads) {
+  LogCursor<V> cursor(log);
+  TokenSearch<V> search(cursor);
+  RecordReads<V> records(cursor, uploads);
+  for (;;) {
+    const int first = search.Next();
+    if (first == LogCursor<V>::kEnd) return;
+    if (first == grammar::kCallerMark) {
+      if (!records.ReadCaller()) return;
+    } else if (!search.ReadUploadToken()) {
+      continue;  // a token that begins no record: the search goes on in it
+    } else if (!records.ReadUpload()) {
+      return;
+    }
+    search.StartHere();  // a token starts where the record ended
+  }
+}
+
+}  // namespace skerrow::scan

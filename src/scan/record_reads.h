@@ -1,0 +1,273 @@
+// The two records, read after their tokens by their rules, over the blocks' masks: a caller
+// record's words and an upload record's marker search and file name, each a search that goes
+// on across blocks and fills.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "scan/grammar.h"
+#include "scan/log_cursor.h"
+#include "scan/record_texts.h"
+#include "uploads/upload_list.h"
+
+namespace skerrow::scan {
+
+template <ByteVector V>
+class RecordReads {
+ public:
+  static constexpr int kEnd = LogCursor<V>::kEnd;
+
+  RecordReads(LogCursor<V>& log, UploadSink& uploads) : log_(log), uploads_(uploads) {
+    name_.Clear();
+    date_.Clear();
+  }
+
+  /// Reads a caller record from its token's first character. False where the log ended inside
+  /// it.
+  bool ReadCaller() {
+    if (ReadCallerInWindow()) return true;
+    ReadCallerToken();
+    return ReadCallerRecord();
+  }
+
+  /// Reads an upload record after its token: the marker search, and for a good upload its file
+  /// name, handed on. False where the log ended inside it; an upload cut off in its file name
+  /// is handed on with what was captured.
+  bool ReadUpload() {
+    const int mark = log_.Seek([](LogCursor<V>& log) { return log.Uploads().marks; }, Ignore);
+    if (mark == kEnd) return false;
+    log_.Step();
+    if (mark == grammar::kBadMark) return true;
+    FileName file;
+    const bool whole = CaptureFileNameInWindow(file) || CaptureFileName(file);
+    uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
+    return whole;
+  }
+
+ private:
+  // The lowest bit set in `bits`, which must not be 0.
+  static unsigned Lowest(std::uint64_t bits) {
+    return static_cast<unsigned>(std::countr_zero(bits));
+  }
+
+  // `bits`, and the runs of CRs right after each of its bytes (and from bit 0 with `carried`,
+  // where the bytes before bit 0 ended so), by the carry of adding their first bits.
+  static std::uint64_t ThroughCrs(std::uint64_t bits, std::uint64_t crs,
+                                  std::uint64_t carried = 0) {
+    const std::uint64_t run_starts = (bits << 1 | carried) & crs;
+    return bits | (((crs + run_starts) ^ crs) & crs);
+  }
+
+  // A caller record that stands whole in the 64 bytes from its token, read on their masks at
+  // once: a word starts at a word byte whose last byte before it, CRs passed over, is white
+  // space, and ends at the white space (or Ctrl-Z) after it. False, with nothing read, where
+  // the record runs past them or a Ctrl-Z ends the log in it.
+  bool ReadCallerInWindow() {
+    WordMasks window;
+    if (!log_.WordWindow(window)) return false;
+    const std::uint64_t crs = window.crs;
+    const std::uint64_t stops = window.white | window.ctrl_zs;
+    const std::uint64_t word_bytes = ~(stops | crs);
+    const std::uint64_t starts = word_bytes & ThroughCrs(stops, crs) << 1;
+    const std::uint64_t ends = stops & ThroughCrs(word_bytes, crs) << 1;
+    if (ends == 0) return false;
+    // The token is the first 9 characters of its word; the rest of a longer one is the word
+    // after it, from its tenth.
+    const unsigned token_word_end = Lowest(ends);
+    std::uint64_t words = starts;
+    if (token_word_end > grammar::kTokenWidth) {
+      std::uint64_t tenth = word_bytes;
+      for (std::size_t read = 0; read < grammar::kTokenWidth; ++read) tenth &= tenth - 1;
+      if (tenth != 0 && Lowest(tenth) < token_word_end) words |= tenth & (0 - tenth);
+    }
+    if (words == 0) return false;
+    words &= words - 1;  // the discarded word
+    const std::uint64_t end_words = words & window.end_letters;
+    if (end_words == 0) return false;
+    const unsigned end_word = Lowest(end_words);
+    std::uint64_t after = words & From(end_word + 1);
+    for (int word = 0; word < grammar::kWordsBetweenEndWordAndDate; ++word) after &= after - 1;
+    if (after == 0) return false;
+    const unsigned date = Lowest(after);
+    const std::uint64_t date_ends = ends & From(date);
+    if (date_ends == 0) return false;
+    const unsigned date_end = Lowest(date_ends);
+    if ((window.ctrl_zs & Below(date_end + 1)) != 0) return false;
+
+    const char* const at = log_.at();
+    const auto add_word = [&](auto& text, unsigned first) {
+      // The word's bytes, up to its last word byte (CRs after it are dropped).
+      const unsigned end = 64 - static_cast<unsigned>(std::countl_zero(
+                                    word_bytes & Below(Lowest(ends & From(first)))));
+      text.StartWord();
+      if ((crs & From(first) & Below(end)) == 0) {
+        // A word's text ends at its end or at its first NUL.
+        text.AddText(at + first, Lowest((window.nuls & From(first)) | From(end)) - first);
+      } else {
+        text.AddWordPiece(at, first, end, crs);
+      }
+    };
+    name_.Clear();
+    for (std::uint64_t names = words & Below(end_word); names != 0 && !name_.full();
+         names &= names - 1) {
+      add_word(name_, Lowest(names));
+      name_.Add(grammar::kSpace);
+    }
+    date_.Clear();
+    add_word(date_, date);
+    // The next token starts at the next word: the walk goes on there where it stands in the
+    // window with nothing but white space (and CRs) before it.
+    const std::uint64_t next_words = starts & From(date_end);
+    const bool next_here =
+        next_words != 0 && (window.ctrl_zs & From(date_end) & Below(Lowest(next_words))) == 0;
+    log_.MoveTo(at + (next_here ? Lowest(next_words) : date_end));
+    return true;
+  }
+
+  // The file name after the ':', where it stands whole in the 64 bytes from there with no
+  // Ctrl-Z, captured on their masks at once. False, with nothing read, for any other.
+  bool CaptureFileNameInWindow(FileName& file) {
+    UploadMasks window;
+    std::uint64_t crs;
+    if (!log_.UploadWindow(window, crs) || crs == ~std::uint64_t{0}) return false;
+    const char* const at = log_.at();
+    const unsigned dropped = Lowest(~crs);
+    if (at[dropped] == grammar::kCtrlZ) return false;
+    const unsigned name = dropped + 1;
+    unsigned extension = name;
+    if (at[dropped] != grammar::kNameDot) {
+      const std::uint64_t dots = window.stem_ends & From(name);
+      if (dots == 0 || at[Lowest(dots)] == grammar::kCtrlZ) return false;
+      extension = Lowest(dots) + 1;
+    }
+    const std::uint64_t name_ends = window.name_ends & From(extension);
+    if (name_ends == 0) return false;
+    const unsigned end = Lowest(name_ends);
+    if (at[end] == grammar::kCtrlZ) return false;
+    file.StorePiece(at, name, end, crs);
+    if (at[end] == grammar::kNameBlank) file.BlankLast();
+    log_.MoveTo(at + end + 1);
+    return true;
+  }
+
+  // Reads the rest of a caller record's token, from its first character.
+  void ReadCallerToken() {
+    for (std::size_t read = 0; read < grammar::kTokenWidth; ++read) {
+      const int c = log_.Peek();
+      if (c == kEnd || IsWhite(c)) return;
+      log_.Step();
+    }
+  }
+
+  // A caller record after its token: a discarded word, the name words up to the end word, two
+  // discarded words, the date word. False where the log ended inside it.
+  bool ReadCallerRecord() {
+    if (!PassWord()) return false;
+    name_.Clear();
+    for (;;) {
+      if (name_.full() && !SeekEndWord()) return false;
+      const int first = SeekWord();
+      if (first == kEnd) return false;
+      if (first == grammar::kEndWordLetter) break;
+      ReadWord(name_);
+      name_.Add(grammar::kSpace);
+    }
+    for (int word = 0; word <= grammar::kWordsBetweenEndWordAndDate; ++word) {
+      if (!PassWord()) return false;  // the end word, then the two after it
+    }
+    if (SeekWord() == kEnd) return false;
+    date_.Clear();
+    ReadWord(date_);
+    return true;
+  }
+
+  static void Ignore(const char*, unsigned, unsigned) {}
+  static bool IsWhite(int c) {
+    return c == grammar::kSpace ||
+           (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
+  }
+
+  // The first byte of the next word, the walk on it; kEnd where the log ends first.
+  int SeekWord() {
+    return log_.Seek(
+        [](LogCursor<V>& log) {
+          return ~(log.Words().white | log.Words().crs);
+        },
+        Ignore);
+  }
+
+  // The walk to the white space (or the end) after the word it stands on, its pieces to `see`.
+  template <class See>
+  void PassWordBytes(See see) {
+    log_.Seek([](LogCursor<V>& log) { return log.Words().white | log.Words().ctrl_zs; }, see);
+  }
+
+  bool PassWord() {
+    if (SeekWord() == kEnd) return false;
+    PassWordBytes(Ignore);
+    return true;
+  }
+
+  template <class Into>
+  void ReadWord(Into& text) {
+    text.StartWord();
+    PassWordBytes([this, &text](const char* block, unsigned from, unsigned to) {
+      text.AddWordPiece(block, from, to, log_.Words().crs);
+    });
+  }
+
+  // Passes over the words before the next that begins with the end word's letter: the letters
+  // whose last byte before them, CRs passed over, is white space. The walk stands on white
+  // space (or at the end) when this begins.
+  bool SeekEndWord() {
+    std::uint64_t white_before = 1;  // for the first block, the bytes the walk stands after
+    return log_.Seek(
+               [&white_before](LogCursor<V>& log) {
+                 const WordMasks& words = log.Words();
+                 // White space, and the CR runs right after it (or right after the block
+                 // before, where that ended so).
+                 const std::uint64_t ends_white = ThroughCrs(words.white, words.crs, white_before);
+                 const std::uint64_t after_white = ends_white << 1 | white_before;
+                 const auto last = static_cast<unsigned>(63 - std::countl_zero(log.valid()));
+                 white_before = ends_white >> last & 1;
+                 return (words.end_letters & after_white) | words.ctrl_zs;
+               },
+               Ignore) != kEnd;
+  }
+
+  // The file name after the ':': one character dropped, the stem up to its dot (kept), the
+  // extension up to a dot or a blank. False where the log ended first.
+  bool CaptureFileName(FileName& file) {
+    const int dropped = log_.Peek();
+    if (dropped == kEnd) return false;
+    log_.Step();
+    const auto store = [this, &file](const char* block, unsigned from, unsigned to) {
+      file.StorePiece(block, from, to, log_.Words().crs);
+    };
+    if (dropped != grammar::kNameDot) {
+      if (log_.Seek([](LogCursor<V>& log) { return log.Uploads().stem_ends; }, store) == kEnd) {
+        return false;
+      }
+      file.Store(grammar::kNameDot);
+      log_.Step();
+    }
+    const int end =
+        log_.Seek([](LogCursor<V>& log) { return log.Uploads().name_ends; }, store);
+    if (end == kEnd) return false;
+    log_.Step();
+    if (end == grammar::kNameBlank) file.BlankLast();
+    return true;
+  }
+
+  LogCursor<V>& log_;
+  UploadSink& uploads_;
+  Text<grammar::kNameLength> name_;
+  Text<grammar::kDateLength> date_;
+  std::uint64_t number_ = 0;
+};
+
+}  // namespace skerrow::scan

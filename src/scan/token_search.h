@@ -1,0 +1,204 @@
+// The token loop's search: the next token that may begin a record, found among the blocks'
+// '*'s and 'U's without reading the tokens between. A byte found starts a token only at 0, 9,
+// 18 ... characters into its word (CRs not counted), counted from the last white space, or
+// from where the walk last knew the count: the origin.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
+
+#include "scan/grammar.h"
+#include "scan/log_cursor.h"
+
+namespace skerrow::scan {
+
+template <ByteVector V>
+class TokenSearch {
+ public:
+  explicit TokenSearch(LogCursor<V>& log) : log_(log) { StartHere(); }
+
+  /// A token starts where the walk stands, with `count` characters of its word before it:
+  /// after a record, whatever stands before, none.
+  void StartHere(std::size_t count = 0) {
+    origin_ = log_.at();
+    origin_count_ = count;
+  }
+
+  /// Moves to the next token that may begin a record, a '*' or a 'U' whose eight characters
+  /// may be kUploadMark, and returns its first byte; kEnd where the log ends first.
+  int Next() {
+    for (;;) {
+      if (log_.at() == log_.limit()) {
+        const std::size_t carried = CountAt(log_.limit());
+        if (!log_.Refill()) return LogCursor<V>::kEnd;
+        StartHere(carried);
+      }
+      const char* const from = log_.at();
+      // A token starts right here after a record, whatever the close look made of the byte.
+      if (from == origin_ && IsSearchStop(*from)) {
+        if (const int found = Check(from); found != kNotAToken) return found;
+      }
+      if (stretch_.fill != log_.fill() || from < stretch_.first ||
+          from >= stretch_.first + Stretch::kSize) {
+        WorkOut(log_.begin() + ((from - log_.begin()) & ~std::ptrdiff_t{63}));
+      }
+      const auto into = static_cast<std::size_t>(from + 1 - stretch_.first);
+      for (std::uint64_t blocks = stretch_.blocks & From(static_cast<unsigned>(into / 64));
+           blocks != 0; blocks &= blocks - 1) {
+        const auto k = static_cast<unsigned>(std::countr_zero(blocks));
+        const char* const block = stretch_.first + 64 * k;
+        std::uint64_t found = stretch_.starts[k];
+        if (block <= from) found &= From(static_cast<unsigned>(from + 1 - block));
+        for (; found != 0; found &= found - 1) {
+          const char* const at = block + std::countr_zero(found);
+          if (at >= log_.limit()) break;
+          if (const int result = Check(at); result != kNotAToken) return result;
+        }
+      }
+      log_.MoveTo(std::min(stretch_.first + Stretch::kSize, log_.limit()));
+    }
+  }
+
+  /// At a token found by Next() that begins with a 'U': reads it, true when it begins an upload
+  /// record (its ninth character, if the word has one, read with it). Otherwise the walk stands
+  /// on the first character that differs, and the search goes on from there.
+  bool ReadUploadToken() {
+    const std::size_t count = origin_count_;
+    if (log_.limit() - log_.at() >= 8 &&
+        std::memcmp(log_.at(), grammar::kUploadMark.data(), grammar::kUploadMark.size()) == 0) {
+      log_.MoveTo(log_.at() + grammar::kUploadMark.size());
+    } else {
+      for (std::size_t matched = 0; matched < grammar::kUploadMark.size(); ++matched) {
+        const int c = log_.Peek();
+        if (c == LogCursor<V>::kEnd) return false;
+        if (c != static_cast<unsigned char>(grammar::kUploadMark[matched])) {
+          StartHere(count + matched);
+          return false;
+        }
+        log_.Step();
+      }
+    }
+    static_assert(grammar::kUploadMark.size() + 1 == grammar::kTokenWidth);
+    const int ninth = log_.Peek();
+    if (ninth != LogCursor<V>::kEnd && !IsWhiteSpace(ninth)) log_.Step();
+    return true;
+  }
+
+ private:
+  static bool IsWhiteSpace(int c) {
+    return c == grammar::kSpace || (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
+  }
+
+  // True when the token at the 'U' at `at` plainly is not kUploadMark, by the bytes of the
+  // buffer: the next differs and is no CR, or the eight differ with no CR among them.
+  bool PlainlyNoUploadMark(const char* at) const {
+    const auto left = log_.limit() - at;
+    if (left >= 2 && at[1] != grammar::kUploadMark[1] && at[1] != grammar::kCarriageReturn) {
+      return true;
+    }
+    return left >= 8 &&
+           std::memcmp(at, grammar::kUploadMark.data(), grammar::kUploadMark.size()) != 0 &&
+           std::memchr(at, grammar::kCarriageReturn, grammar::kUploadMark.size()) == nullptr;
+  }
+
+  // The characters of the word `at` stands in before it, CRs not counted: back to the last
+  // white space, or to the origin and its count. `at` lies in [origin, limit] of the buffer.
+  std::size_t CountAt(const char* at) {
+    // Most words are short: their count is quicker counted back a byte at a time.
+    constexpr std::ptrdiff_t kCountedByBytes = 16;
+    std::size_t counted = 0;
+    for (const char* p = at; p != origin_ && at - p < kCountedByBytes;) {
+      const auto c = static_cast<unsigned char>(*--p);
+      if (IsWhiteSpace(c)) return counted;
+      counted += c != grammar::kCarriageReturn;
+    }
+    if (at - origin_ <= kCountedByBytes) return counted + origin_count_;
+    const char* const begin = log_.begin();
+    const char* block = begin + ((at - begin) & ~std::ptrdiff_t{63});
+    auto before = static_cast<unsigned>(at - block);  // the bytes of the block before `at`
+    std::size_t count = 0;
+    for (;;) {
+      std::uint64_t looked = before >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << before) - 1;
+      const bool origin_here = origin_ >= block;
+      if (origin_here) looked &= From(static_cast<unsigned>(origin_ - block));
+      const WordMasks words = ClassifyWords<V>(block);
+      const std::uint64_t white = words.white & looked;
+      const std::uint64_t characters = ~words.crs & looked;
+      if (white != 0) {
+        const auto last = static_cast<unsigned>(63 - std::countl_zero(white));
+        return count + static_cast<std::size_t>(std::popcount(characters & From(last + 1u)));
+      }
+      count += static_cast<std::size_t>(std::popcount(characters));
+      if (origin_here) return count + origin_count_;
+      block -= 64;
+      before = 64;
+    }
+  }
+
+  // The likely token starts of 64 blocks that follow each other, worked out at once: the
+  // branches of a test block by block would be mispredicted too often.
+  struct Stretch {
+    static constexpr std::ptrdiff_t kSize = 64 * 64;
+    std::uint64_t fill = 0;  // the cursor's fill it was worked out in; 0, none
+    const char* first = nullptr;
+    std::uint64_t blocks = 0;  // bit k set where block k holds a likely start
+    std::uint64_t starts[64];  // LikelyTokenStarts of each such block
+  };
+
+  // Works out the stretch from `first`, a block of the buffer, in two passes: the blocks that
+  // hold a stop at all, about one in four, and the close look at those.
+  void WorkOut(const char* first) {
+    const auto left = static_cast<std::size_t>(log_.limit() - first);
+    const std::size_t blocks = std::min<std::size_t>(64, (left + 63) / 64);
+    std::uint64_t with_stops = 0;
+    for (std::size_t k = 0; k != blocks; ++k) {
+      with_stops |= std::uint64_t{SearchStops<V>(first + 64 * k) != 0} << k;
+    }
+    stretch_.blocks = 0;
+    for (; with_stops != 0; with_stops &= with_stops - 1) {
+      const auto k = static_cast<unsigned>(std::countr_zero(with_stops));
+      const char* const block = first + 64 * k;
+      stretch_.starts[k] = LikelyTokenStarts<V>(block, block != log_.begin());
+      // A 'U' right before the buffer's end is looked at whatever follows it in the next fill.
+      if (const auto in_block = log_.limit() - block;
+          in_block <= 64 && log_.limit()[-1] == grammar::kUploadMark[0]) {
+        stretch_.starts[k] |= std::uint64_t{1} << (in_block - 1);
+      }
+      stretch_.blocks |= std::uint64_t{stretch_.starts[k] != 0} << k;
+    }
+    stretch_.first = first;
+    stretch_.fill = log_.fill();
+  }
+
+  static constexpr int kNotAToken = -2;
+
+  static bool IsSearchStop(char c) {
+    return c == grammar::kCallerMark || c == grammar::kUploadMark[0] || c == grammar::kCtrlZ;
+  }
+
+  // The search's verdict on the stop at `at`: the end, at a Ctrl-Z; the token's first byte,
+  // with the walk on it, where a token that may begin a record starts there; else kNotAToken.
+  int Check(const char* at) {
+    if (*at == grammar::kCtrlZ) {
+      log_.MoveTo(at);
+      return log_.End();
+    }
+    if (*at == grammar::kUploadMark[0] && PlainlyNoUploadMark(at)) return kNotAToken;
+    const std::size_t count = CountAt(at);
+    origin_ = at;
+    origin_count_ = count;
+    if (count % grammar::kTokenWidth != 0) return kNotAToken;
+    log_.MoveTo(at);
+    return static_cast<unsigned char>(*at);
+  }
+
+  LogCursor<V>& log_;
+  Stretch stretch_;
+  const char* origin_ = nullptr;
+  std::size_t origin_count_ = 0;
+};
+
+}  // namespace skerrow::scan

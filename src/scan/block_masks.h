@@ -13,15 +13,6 @@
 
 namespace skerrow::scan {
 
-/// The '*'s and 'U's, which may begin a record's token, and the Ctrl-Zs.
-template <ByteVector V>
-std::uint64_t SearchStops(const char* block) {
-  using namespace grammar;
-  return BlockBits<V>(block, [](V bytes) {
-    return bytes.Equal(kCallerMark) | bytes.Equal(kUploadMark[0]) | bytes.Equal(kCtrlZ);
-  });
-}
-
 /// Bit i set where any of bits i - 7 to i of `bits` is.
 constexpr std::uint64_t SmearOverEight(std::uint64_t bits) {
   bits |= bits << 1;
@@ -64,6 +55,15 @@ std::uint64_t LikelyTokenStarts(const char* block, bool look_before) {
   const std::uint64_t space_shortly_before =
       SmearOverEight(spaces) << 2 | SmearOverEight(spaces_before) >> 14;
   return (starts & ~(after_word_byte & space_shortly_before)) | ctrl_zs;
+}
+
+/// True when the block holds a '*', a 'U' or a Ctrl-Z: one test of them all.
+template <ByteVector V>
+bool HasSearchStops(const char* block) {
+  using namespace grammar;
+  return BlockHasAny<V>(block, [](V bytes) {
+    return bytes.Equal(kCallerMark) | bytes.Equal(kUploadMark[0]) | bytes.Equal(kCtrlZ);
+  });
 }
 
 /// The bytes of words and what parts them.

@@ -18,7 +18,7 @@ concept ByteVector = requires(const char* at, const V bytes, char byte) {
   { bytes.Equal(byte) } -> std::same_as<V>;          // == byte
   { bytes.InRange(byte, byte) } -> std::same_as<V>;  // from the first to the second, both in 1..127
   { bytes | bytes } -> std::same_as<V>;
-  { bytes & bytes } -> std::same_as<V>;
+  { bytes& bytes } -> std::same_as<V>;
   { bytes.Bits() } -> std::same_as<std::uint64_t>;
 };
 

@@ -81,9 +81,7 @@ class LogCursor {
   const UploadMasks& Uploads() { return Cached(0, kHaveUploads, uploads_, ClassifyUploads<V>); }
   /// The masks of the block after this one, which must start before limit().
   const WordMasks& NextWords() { return Cached(1, kHaveWords, words_, ClassifyWords<V>); }
-  const UploadMasks& NextUploads() {
-    return Cached(1, kHaveUploads, uploads_, ClassifyUploads<V>);
-  }
+  const UploadMasks& NextUploads() { return Cached(1, kHaveUploads, uploads_, ClassifyUploads<V>); }
 
   /// The masks of the 64 bytes from the walk's place, put together from those of the blocks
   /// they stand in; false where they run past the buffer.
@@ -101,20 +99,22 @@ class LogCursor {
               Join(here.nuls, next.nuls, at)};
     return true;
   }
-  bool UploadWindow(UploadMasks& window, std::uint64_t& crs) {
+  /// The same for an upload record: its masks, and the white space and CRs.
+  bool UploadWindow(UploadMasks& window, std::uint64_t& white, std::uint64_t& crs) {
     const std::uint64_t at = WindowOffset();
     if (at > 64) return false;
     const UploadMasks& here = Uploads();
-    const std::uint64_t here_crs = Words().crs;
     if (at == 0) {
       window = here;
-      crs = here_crs;
+      white = Words().white;
+      crs = Words().crs;
       return true;
     }
     const UploadMasks& next = NextUploads();
     window = {Join(here.marks, next.marks, at), Join(here.stem_ends, next.stem_ends, at),
               Join(here.name_ends, next.name_ends, at)};
-    crs = Join(here_crs, NextWords().crs, at);
+    white = Join(Words().white, NextWords().white, at);
+    crs = Join(Words().crs, NextWords().crs, at);
     return true;
   }
 

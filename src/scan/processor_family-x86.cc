@@ -88,7 +88,7 @@ static_assert(ByteVector<Sse2Vector> && ByteVector<Avx2Vector>);
 }
 
 [[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void ScanWithAvx2(TextReader& log,
-                                                                      UploadSink& uploads) {
+                                                                        UploadSink& uploads) {
   scan::ScanLog<Avx2Vector>(log, uploads);
 }
 

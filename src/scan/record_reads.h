@@ -12,6 +12,7 @@
 #include "scan/grammar.h"
 #include "scan/log_cursor.h"
 #include "scan/record_texts.h"
+#include "scan/window_bits.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow::scan {
@@ -38,82 +39,114 @@ class RecordReads {
   /// name, handed on. False where the log ended inside it; an upload cut off in its file name
   /// is handed on with what was captured.
   bool ReadUpload() {
+    UploadMasks window;
+    std::uint64_t white;
+    std::uint64_t crs;
+    if (log_.UploadWindow(window, white, crs) && window.marks != 0) {
+      const char* const at = log_.at();
+      const unsigned mark = Lowest(window.marks);
+      if (at[mark] == grammar::kBadMark) {
+        log_.MoveTo(at + mark + 1);
+        return true;
+      }
+      if (at[mark] == grammar::kGoodMark) {
+        FileName file;
+        const bool whole = CaptureFileNameInWindow(window, white, crs, mark + 1, file) ||
+                           (log_.MoveTo(at + mark + 1), CaptureFileName(file));
+        uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
+        return whole;
+      }
+    }
     const int mark = log_.Seek([](LogCursor<V>& log) { return log.Uploads().marks; }, Ignore);
     if (mark == kEnd) return false;
     log_.Step();
     if (mark == grammar::kBadMark) return true;
     FileName file;
-    const bool whole = CaptureFileNameInWindow(file) || CaptureFileName(file);
+    const bool whole = CaptureFileName(file);
     uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
     return whole;
   }
 
  private:
-  // The lowest bit set in `bits`, which must not be 0.
-  static unsigned Lowest(std::uint64_t bits) {
-    return static_cast<unsigned>(std::countr_zero(bits));
-  }
+  // The masks of a window of 64 or 128 bytes from the walk's place.
+  template <class M>
+  struct Window {
+    M white, crs, ctrl_zs, end_letters, nuls;
+  };
 
-  // `bits`, and the runs of CRs right after each of its bytes (and from bit 0 with `carried`,
-  // where the bytes before bit 0 ended so), by the carry of adding their first bits.
-  static std::uint64_t ThroughCrs(std::uint64_t bits, std::uint64_t crs,
-                                  std::uint64_t carried = 0) {
-    const std::uint64_t run_starts = (bits << 1 | carried) & crs;
-    return bits | (((crs + run_starts) ^ crs) & crs);
-  }
-
-  // A caller record that stands whole in the 64 bytes from its token, read on their masks at
-  // once: a word starts at a word byte whose last byte before it, CRs passed over, is white
-  // space, and ends at the white space (or Ctrl-Z) after it. False, with nothing read, where
-  // the record runs past them or a Ctrl-Z ends the log in it.
+  // A caller record that stands whole in the 64 bytes from its token (or, where it does not,
+  // in the 128), read on their masks at once.
   bool ReadCallerInWindow() {
-    WordMasks window;
-    if (!log_.WordWindow(window)) return false;
-    const std::uint64_t crs = window.crs;
-    const std::uint64_t stops = window.white | window.ctrl_zs;
-    const std::uint64_t word_bytes = ~(stops | crs);
-    const std::uint64_t starts = word_bytes & ThroughCrs(stops, crs) << 1;
-    const std::uint64_t ends = stops & ThroughCrs(word_bytes, crs) << 1;
+    WordMasks near;
+    if (!log_.WordWindow(near)) return false;
+    if (ReadCallerIn(Window<std::uint64_t>{near.white, near.crs, near.ctrl_zs, near.end_letters,
+                                           near.nuls})) {
+      return true;
+    }
+    if (log_.limit() - log_.at() < 128) return false;
+    const WordMasks low = ClassifyWords<V>(log_.at());
+    const WordMasks high = ClassifyWords<V>(log_.at() + 64);
+    const auto join = [](std::uint64_t first, std::uint64_t second) {
+      return Bits128{second} << 64 | first;
+    };
+    return ReadCallerIn(Window<Bits128>{
+        join(low.white, high.white), join(low.crs, high.crs), join(low.ctrl_zs, high.ctrl_zs),
+        join(low.end_letters, high.end_letters), join(low.nuls, high.nuls)});
+  }
+
+  // The caller record from its token at the walk's place, where it stands whole in `window`:
+  // a word starts at a word byte whose last byte before it, CRs passed over, is white space,
+  // and ends at the white space (or Ctrl-Z) after it. False, with nothing read, where the
+  // record runs past the window or a Ctrl-Z ends the log in it.
+  template <class M>
+  bool ReadCallerIn(const Window<M>& window) {
+    const M crs = window.crs;
+    const M stops = window.white | window.ctrl_zs;
+    const M word_bytes = ~(stops | crs);
+    const M starts = word_bytes & ThroughCrs(stops, crs) << 1;
+    const M ends = stops & ThroughCrs(word_bytes, crs) << 1;
     if (ends == 0) return false;
     // The token is the first 9 characters of its word; the rest of a longer one is the word
     // after it, from its tenth.
     const unsigned token_word_end = Lowest(ends);
-    std::uint64_t words = starts;
+    M words = starts;
     if (token_word_end > grammar::kTokenWidth) {
-      std::uint64_t tenth = word_bytes;
+      M tenth = word_bytes;
       for (std::size_t read = 0; read < grammar::kTokenWidth; ++read) tenth &= tenth - 1;
       if (tenth != 0 && Lowest(tenth) < token_word_end) words |= tenth & (0 - tenth);
     }
     if (words == 0) return false;
     words &= words - 1;  // the discarded word
-    const std::uint64_t end_words = words & window.end_letters;
+    const M end_words = words & window.end_letters;
     if (end_words == 0) return false;
     const unsigned end_word = Lowest(end_words);
-    std::uint64_t after = words & From(end_word + 1);
+    M after = words & FromBit<M>(end_word + 1);
     for (int word = 0; word < grammar::kWordsBetweenEndWordAndDate; ++word) after &= after - 1;
     if (after == 0) return false;
     const unsigned date = Lowest(after);
-    const std::uint64_t date_ends = ends & From(date);
+    const M date_ends = ends & FromBit<M>(date);
     if (date_ends == 0) return false;
     const unsigned date_end = Lowest(date_ends);
-    if ((window.ctrl_zs & Below(date_end + 1)) != 0) return false;
+    if ((window.ctrl_zs & BelowBit<M>(date_end + 1)) != 0) return false;
 
     const char* const at = log_.at();
     const auto add_word = [&](auto& text, unsigned first) {
       // The word's bytes, up to its last word byte (CRs after it are dropped).
-      const unsigned end = 64 - static_cast<unsigned>(std::countl_zero(
-                                    word_bytes & Below(Lowest(ends & From(first)))));
+      const unsigned end = PastHighest(word_bytes & BelowBit<M>(Lowest(ends & FromBit<M>(first))));
       text.StartWord();
-      if ((crs & From(first) & Below(end)) == 0) {
+      if ((crs & FromBit<M>(first) & BelowBit<M>(end)) == 0) {
         // A word's text ends at its end or at its first NUL.
-        text.AddText(at + first, Lowest((window.nuls & From(first)) | From(end)) - first);
-      } else {
-        text.AddWordPiece(at, first, end, crs);
+        text.AddText(at + first,
+                     Lowest((window.nuls & FromBit<M>(first)) | FromBit<M>(end)) - first);
+        return;
+      }
+      for (unsigned half = first / 64 * 64; half < end; half += 64) {
+        text.AddWordPiece(at + half, std::max(first, half) - half, std::min(end - half, 64u),
+                          static_cast<std::uint64_t>(crs >> half));
       }
     };
     name_.Clear();
-    for (std::uint64_t names = words & Below(end_word); names != 0 && !name_.full();
-         names &= names - 1) {
+    for (M names = words & BelowBit<M>(end_word); names != 0 && !name_.full(); names &= names - 1) {
       add_word(name_, Lowest(names));
       name_.Add(grammar::kSpace);
     }
@@ -121,21 +154,23 @@ class RecordReads {
     add_word(date_, date);
     // The next token starts at the next word: the walk goes on there where it stands in the
     // window with nothing but white space (and CRs) before it.
-    const std::uint64_t next_words = starts & From(date_end);
-    const bool next_here =
-        next_words != 0 && (window.ctrl_zs & From(date_end) & Below(Lowest(next_words))) == 0;
+    const M next_words = starts & FromBit<M>(date_end);
+    const bool next_here = next_words != 0 && (window.ctrl_zs & FromBit<M>(date_end) &
+                                               BelowBit<M>(Lowest(next_words))) == 0;
     log_.MoveTo(at + (next_here ? Lowest(next_words) : date_end));
     return true;
   }
 
-  // The file name after the ':', where it stands whole in the 64 bytes from there with no
-  // Ctrl-Z, captured on their masks at once. False, with nothing read, for any other.
-  bool CaptureFileNameInWindow(FileName& file) {
-    UploadMasks window;
-    std::uint64_t crs;
-    if (!log_.UploadWindow(window, crs) || crs == ~std::uint64_t{0}) return false;
+  // The file name from bit `from` of the window of the walk (after the ':'), where it stands
+  // whole in the window with no Ctrl-Z, captured on its masks at once; the walk then goes on at
+  // the next word where nothing but white space stands before it in the window. False, with
+  // nothing stored or read, for any other.
+  bool CaptureFileNameInWindow(const UploadMasks& window, std::uint64_t white, std::uint64_t crs,
+                               unsigned from, FileName& file) {
+    const std::uint64_t characters = ~crs & From(from);
+    if (characters == 0) return false;
     const char* const at = log_.at();
-    const unsigned dropped = Lowest(~crs);
+    const unsigned dropped = Lowest(characters);
     if (at[dropped] == grammar::kCtrlZ) return false;
     const unsigned name = dropped + 1;
     unsigned extension = name;
@@ -150,7 +185,8 @@ class RecordReads {
     if (at[end] == grammar::kCtrlZ) return false;
     file.StorePiece(at, name, end, crs);
     if (at[end] == grammar::kNameBlank) file.BlankLast();
-    log_.MoveTo(at + end + 1);
+    const std::uint64_t next_words = ~(white | crs) & From(end + 1);
+    log_.MoveTo(at + (next_words != 0 ? Lowest(next_words) : end + 1));
     return true;
   }
 
@@ -193,11 +229,8 @@ class RecordReads {
 
   // The first byte of the next word, the walk on it; kEnd where the log ends first.
   int SeekWord() {
-    return log_.Seek(
-        [](LogCursor<V>& log) {
-          return ~(log.Words().white | log.Words().crs);
-        },
-        Ignore);
+    return log_.Seek([](LogCursor<V>& log) { return ~(log.Words().white | log.Words().crs); },
+                     Ignore);
   }
 
   // The walk to the white space (or the end) after the word it stands on, its pieces to `see`.
@@ -255,8 +288,7 @@ class RecordReads {
       file.Store(grammar::kNameDot);
       log_.Step();
     }
-    const int end =
-        log_.Seek([](LogCursor<V>& log) { return log.Uploads().name_ends; }, store);
+    const int end = log_.Seek([](LogCursor<V>& log) { return log.Uploads().name_ends; }, store);
     if (end == kEnd) return false;
     log_.Step();
     if (end == grammar::kNameBlank) file.BlankLast();

@@ -4,11 +4,11 @@
 // from where the walk last knew the count: the origin.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 
 #include "scan/grammar.h"
 #include "scan/log_cursor.h"
@@ -89,7 +89,8 @@ class TokenSearch {
 
  private:
   static bool IsWhiteSpace(int c) {
-    return c == grammar::kSpace || (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
+    return c == grammar::kSpace ||
+           (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
   }
 
   // True when the token at the 'U' at `at` plainly is not kUploadMark, by the bytes of the
@@ -155,7 +156,7 @@ class TokenSearch {
     const std::size_t blocks = std::min<std::size_t>(64, (left + 63) / 64);
     std::uint64_t with_stops = 0;
     for (std::size_t k = 0; k != blocks; ++k) {
-      with_stops |= std::uint64_t{SearchStops<V>(first + 64 * k) != 0} << k;
+      with_stops |= std::uint64_t{HasSearchStops<V>(first + 64 * k)} << k;
     }
     stretch_.blocks = 0;
     for (; with_stops != 0; with_stops &= with_stops - 1) {

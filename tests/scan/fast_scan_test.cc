@@ -198,7 +198,8 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
       "Uploa\rdeX file: O.ZIP,",
       "Up" + std::string(40, '\r') + "loaded file: K.ZIP,",
       "Uploaded" + std::string(40, '\r') + " file: L.ZIP,",
-      "Upl\roade\x1a" "d file: M.ZIP,",
+      "Upl\roade\x1a"
+      "d file: M.ZIP,",
       "UpUploaded: P.ZIP,",
       "12345678Uploaded: Q.ZIP, 123456789Uploaded: R.ZIP,",
   };
@@ -224,18 +225,21 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInLongLogs) {
       caller + "Uploaded " + std::string(9000, 'q') + ": A.ZIP " + caller,
       "*** Caller: " + std::string(3000, 'A') + " " + std::string(3000, 'a') + "l x y 1/2/3 " +
           "Uploaded: B.ZIP ",
-      "*** Caller: Bo " + [] {
-        std::string words;
-        while (words.size() < 9000) words += "Ann\r\r\r Bly ";
-        return words;
-      }() + "logged on x 12/24/26 Uploaded: C.ZIP ",
+      "*** Caller: Bo " +
+          [] {
+            std::string words;
+            while (words.size() < 9000) words += "Ann\r\r\r Bly ";
+            return words;
+          }() +
+          "logged on x 12/24/26 Uploaded: C.ZIP ",
       caller + "Uploaded\r\r\r\r file:\r\r\r \rNA\r\r\rME.\r\r\rZIP\r\r ",
       std::string(9000, 'U') + "Uploaded: D.ZIP " + std::string(8999, '*') + "* q w e r",
       [] {
         std::string tokens;
         while (tokens.size() < 9000) tokens += "UploadedX";
         return tokens;
-      }() + ": E.ZIP ",
+      }() +
+          ": E.ZIP ",
   };
   for (const std::string& log : long_shapes) {
     const std::string expected = ScanByTheRules(log);

@@ -1,0 +1,60 @@
+// Masks of a window of 64 or 128 bytes of the log, bit i for byte i, and the few operations
+// the record reads take on them, written once for both widths.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace skerrow::scan {
+
+/// A mask of 128 bytes (a compiler extension every supported compiler has).
+__extension__ using Bits128 = unsigned __int128;
+
+/// The bits a window of `M` holds.
+template <class M>
+inline constexpr unsigned kWindowBits = sizeof(M) * 8;
+
+/// The lowest bit set in `bits`, which must not be 0.
+template <class M>
+unsigned Lowest(M bits) {
+  if constexpr (sizeof(M) == 8) {
+    return static_cast<unsigned>(std::countr_zero(bits));
+  } else {
+    const auto low = static_cast<std::uint64_t>(bits);
+    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                    : 64 + static_cast<unsigned>(
+                               std::countr_zero(static_cast<std::uint64_t>(bits >> 64)));
+  }
+}
+
+/// One past the highest bit set in `bits`, or 0.
+template <class M>
+unsigned PastHighest(M bits) {
+  if constexpr (sizeof(M) == 8) {
+    return 64 - static_cast<unsigned>(std::countl_zero(bits));
+  } else {
+    const auto high = static_cast<std::uint64_t>(bits >> 64);
+    return high != 0 ? 128 - static_cast<unsigned>(std::countl_zero(high))
+                     : PastHighest(static_cast<std::uint64_t>(bits));
+  }
+}
+
+/// The bits from `from` (0 to the width) on, and those below `to`.
+template <class M>
+M FromBit(unsigned from) {
+  return from >= kWindowBits<M> ? M{0} : ~M{0} << from;
+}
+template <class M>
+M BelowBit(unsigned to) {
+  return ~FromBit<M>(to);
+}
+
+/// `bits`, and the runs of CRs right after each of its bytes (and from bit 0 with `carried`,
+/// where the bytes before bit 0 ended so), by the carry of adding their first bits.
+template <class M>
+M ThroughCrs(M bits, M crs, M carried = 0) {
+  const M run_starts = (bits << 1 | carried) & crs;
+  return bits | (((crs + run_starts) ^ crs) & crs);
+}
+
+}  // namespace skerrow::scan

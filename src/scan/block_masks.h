@@ -113,6 +113,33 @@ UploadMasks ClassifyUploads(const char* block) {
   return masks;
 }
 
+/// What an upload record's file name is read on where it is read at once: its marks, and
+/// the white space and CRs.
+struct UploadWindowMasks {
+  UploadMasks uploads;
+  std::uint64_t white;
+  std::uint64_t crs;
+};
+
+template <ByteVector V>
+UploadWindowMasks ClassifyUploadWindow(const char* at) {
+  using namespace grammar;
+  UploadWindowMasks masks{{0, 0, 0}, 0, 0};
+  for (std::size_t offset = 0; offset < 64; offset += V::kBytes) {
+    const V bytes = V::Load(at + offset);
+    const V ctrl_zs = bytes.Equal(kCtrlZ);
+    const V dots = bytes.Equal(kNameDot) | ctrl_zs;
+    const V spaces = bytes.Equal(kSpace);
+    masks.uploads.marks |= (bytes.Equal(kBadMark) | bytes.Equal(kGoodMark) | ctrl_zs).Bits()
+                           << offset;
+    masks.uploads.stem_ends |= dots.Bits() << offset;
+    masks.uploads.name_ends |= (dots | spaces).Bits() << offset;
+    masks.white |= (spaces | bytes.InRange(kFirstControlSpace, kLastControlSpace)).Bits() << offset;
+    masks.crs |= bytes.Equal(kCarriageReturn).Bits() << offset;
+  }
+  return masks;
+}
+
 /// A mask of the bits from `from` (0 to 64) on.
 constexpr std::uint64_t From(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
 /// A mask of the bits below `to` (0 to 64).

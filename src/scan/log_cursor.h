@@ -1,7 +1,7 @@
 // The log as the scan walks it: the bytes of the reader's buffer in blocks of 64, each block's
-// masks worked out when first asked for and kept while the walk is in it (those of the block
-// after it too, once asked for). Every search here goes on over the buffer's end into the next
-// fill, so no rule ever falls back to reading a byte at a time.
+// masks worked out when first asked for and kept while the walk is in it. Every search here
+// goes on over the buffer's end into the next fill, so no rule ever falls back to reading a
+// byte at a time.
 #pragma once
 
 #include <bit>
@@ -77,46 +77,24 @@ class LogCursor {
     return block_;
   }
   std::uint64_t valid() const { return valid_; }
-  const WordMasks& Words() const { return words_[0]; }
-  const UploadMasks& Uploads() { return Cached(0, kHaveUploads, uploads_, ClassifyUploads<V>); }
-  /// The masks of the block after this one, which must start before limit().
-  const WordMasks& NextWords() { return Cached(1, kHaveWords, words_, ClassifyWords<V>); }
-  const UploadMasks& NextUploads() { return Cached(1, kHaveUploads, uploads_, ClassifyUploads<V>); }
+  const WordMasks& Words() {
+    if ((have_ & kHaveWords) == 0) {
+      words_ = ClassifyWords<V>(block_);
+      have_ |= kHaveWords;
+    }
+    return words_;
+  }
+  const UploadMasks& Uploads() {
+    if ((have_ & kHaveUploads) == 0) {
+      uploads_ = ClassifyUploads<V>(block_);
+      have_ |= kHaveUploads;
+    }
+    return uploads_;
+  }
 
-  /// The masks of the 64 bytes from the walk's place, put together from those of the blocks
-  /// they stand in; false where they run past the buffer.
-  bool WordWindow(WordMasks& window) {
-    const std::uint64_t at = WindowOffset();
-    if (at > 64) return false;
-    const WordMasks& here = Words();
-    if (at == 0) {
-      window = here;
-      return true;
-    }
-    const WordMasks& next = NextWords();
-    window = {Join(here.white, next.white, at), Join(here.crs, next.crs, at),
-              Join(here.ctrl_zs, next.ctrl_zs, at), Join(here.end_letters, next.end_letters, at),
-              Join(here.nuls, next.nuls, at)};
-    return true;
-  }
-  /// The same for an upload record: its masks, and the white space and CRs.
-  bool UploadWindow(UploadMasks& window, std::uint64_t& white, std::uint64_t& crs) {
-    const std::uint64_t at = WindowOffset();
-    if (at > 64) return false;
-    const UploadMasks& here = Uploads();
-    if (at == 0) {
-      window = here;
-      white = Words().white;
-      crs = Words().crs;
-      return true;
-    }
-    const UploadMasks& next = NextUploads();
-    window = {Join(here.marks, next.marks, at), Join(here.stem_ends, next.stem_ends, at),
-              Join(here.name_ends, next.name_ends, at)};
-    white = Join(Words().white, NextWords().white, at);
-    crs = Join(Words().crs, NextWords().crs, at);
-    return true;
-  }
+  /// True when `bytes` bytes from the walk's place stand in the buffer, so that a record there
+  /// may be read on their masks at once (with 32 more readable after them).
+  bool Holds(std::ptrdiff_t bytes) const { return limit_ - at_ >= bytes; }
 
   /// Reads the next fill of the buffer once this one is walked; false at the log's end.
   bool Refill() {
@@ -140,29 +118,8 @@ class LogCursor {
   }
 
  private:
-  // Bits of have_: for the current block, and shifted by kNext for the block after it.
-  static constexpr unsigned kHaveWords = 1, kHaveUploads = 2, kNext = 2;
-
-  // Where the walk stands in its block, or 65 where the 64 bytes from there run past the buffer.
-  std::uint64_t WindowOffset() {
-    if (limit_ - at_ < 64) return 65;
-    Enter();
-    return static_cast<std::uint64_t>(at_ - block_);
-  }
-  // The 64 bits from bit `at` (1 to 63) of `low` on, and the bits of `high` after them.
-  static std::uint64_t Join(std::uint64_t low, std::uint64_t high, std::uint64_t at) {
-    return low >> at | high << (64 - at);
-  }
-
-  template <class Masks, class Classify>
-  const Masks& Cached(unsigned which, unsigned bit, Masks (&masks)[2], Classify classify) {
-    bit <<= which * kNext;
-    if ((have_ & bit) == 0) {
-      masks[which] = classify(block_ + 64 * which);
-      have_ |= bit;
-    }
-    return masks[which];
-  }
+  // The bits of have_: which masks of the current block are worked out.
+  static constexpr unsigned kHaveWords = 1, kHaveUploads = 2;
 
   void TakeBuffer() {
     const std::string_view bytes = log_.Buffered();
@@ -174,23 +131,13 @@ class LogCursor {
     Enter();
   }
 
-  // Makes the block that holds at() the current one; the masks of the block after the old one
-  // are kept where that is the new one.
+  // Makes the block that holds at() the current one.
   void Enter() {
     if (static_cast<std::size_t>(at_ - block_) < 64) return;
-    const char* const block = begin_ + ((at_ - begin_) & ~std::ptrdiff_t{63});
-    if (block == block_ + 64) {
-      words_[0] = words_[1];
-      uploads_[0] = uploads_[1];
-      have_ = (have_ >> kNext) & (kHaveWords | kHaveUploads);
-    } else {
-      have_ = 0;
-    }
-    block_ = block;
+    block_ = begin_ + ((at_ - begin_) & ~std::ptrdiff_t{63});
+    have_ = 0;
     const auto in_buffer = static_cast<std::size_t>(limit_ - block_);
     valid_ = in_buffer >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_buffer) - 1;
-    // Every walk in a block asks for its words' masks: they are worked out at once.
-    Cached(0, kHaveWords, words_, ClassifyWords<V>);
   }
 
   TextReader& log_;
@@ -200,8 +147,8 @@ class LogCursor {
   const char* block_ = nullptr;
   std::uint64_t valid_ = 0;
   unsigned have_ = 0;
-  WordMasks words_[2] = {};
-  UploadMasks uploads_[2] = {};
+  WordMasks words_ = {};
+  UploadMasks uploads_ = {};
   std::uint64_t fill_ = 0;
   bool ended_ = false;
 };

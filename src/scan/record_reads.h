@@ -39,20 +39,20 @@ class RecordReads {
   /// name, handed on. False where the log ended inside it; an upload cut off in its file name
   /// is handed on with what was captured.
   bool ReadUpload() {
-    UploadMasks window;
-    std::uint64_t white;
-    std::uint64_t crs;
-    if (log_.UploadWindow(window, white, crs) && window.marks != 0) {
+    if (log_.Holds(64)) {
       const char* const at = log_.at();
-      const unsigned mark = Lowest(window.marks);
-      if (at[mark] == grammar::kBadMark) {
+      const UploadWindowMasks masks = ClassifyUploadWindow<V>(at);
+      const UploadMasks& window = masks.uploads;
+      const unsigned mark = window.marks != 0 ? Lowest(window.marks) : 0;
+      if (window.marks != 0 && at[mark] == grammar::kBadMark) {
         log_.MoveTo(at + mark + 1);
         return true;
       }
-      if (at[mark] == grammar::kGoodMark) {
+      if (window.marks != 0 && at[mark] == grammar::kGoodMark) {
         FileName file;
-        const bool whole = CaptureFileNameInWindow(window, white, crs, mark + 1, file) ||
-                           (log_.MoveTo(at + mark + 1), CaptureFileName(file));
+        const bool whole =
+            CaptureFileNameInWindow(window, masks.white, masks.crs, mark + 1, file) ||
+            (log_.MoveTo(at + mark + 1), CaptureFileName(file));
         uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
         return whole;
       }
@@ -77,14 +77,13 @@ class RecordReads {
   // A caller record that stands whole in the 64 bytes from its token (or, where it does not,
   // in the 128), read on their masks at once.
   bool ReadCallerInWindow() {
-    WordMasks near;
-    if (!log_.WordWindow(near)) return false;
-    if (ReadCallerIn(Window<std::uint64_t>{near.white, near.crs, near.ctrl_zs, near.end_letters,
-                                           near.nuls})) {
+    if (!log_.Holds(64)) return false;
+    const WordMasks low = ClassifyWords<V>(log_.at());
+    if (ReadCallerIn(
+            Window<std::uint64_t>{low.white, low.crs, low.ctrl_zs, low.end_letters, low.nuls})) {
       return true;
     }
-    if (log_.limit() - log_.at() < 128) return false;
-    const WordMasks low = ClassifyWords<V>(log_.at());
+    if (!log_.Holds(128)) return false;
     const WordMasks high = ClassifyWords<V>(log_.at() + 64);
     const auto join = [](std::uint64_t first, std::uint64_t second) {
       return Bits128{second} << 64 | first;

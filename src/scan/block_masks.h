@@ -68,23 +68,27 @@ bool HasSearchStops(const char* block) {
 
 /// The bytes of words and what parts them.
 struct WordMasks {
-  std::uint64_t white;        // white space of the formatted reads
-  std::uint64_t crs;          // dropped by the stream
-  std::uint64_t ctrl_zs;      // end the log
-  std::uint64_t end_letters;  // the caller record's end word letter
-  std::uint64_t nuls;         // end a word's text
+  std::uint64_t white;         // white space of the formatted reads
+  std::uint64_t crs;           // dropped by the stream
+  std::uint64_t ctrl_zs;       // end the log
+  std::uint64_t end_letters;   // the caller record's end word letter
+  std::uint64_t nuls;          // end a word's text
+  std::uint64_t search_stops;  // '*', 'U' and Ctrl-Z: where the next record's token may start
 };
 
 template <ByteVector V>
 WordMasks ClassifyWords(const char* block) {
   using namespace grammar;
-  WordMasks masks{0, 0, 0, 0, 0};
+  WordMasks masks{0, 0, 0, 0, 0, 0};
   for (std::size_t at = 0; at < 64; at += V::kBytes) {
     const V bytes = V::Load(block + at);
+    const V ctrl_zs = bytes.Equal(kCtrlZ);
     masks.white |=
         (bytes.Equal(kSpace) | bytes.InRange(kFirstControlSpace, kLastControlSpace)).Bits() << at;
     masks.crs |= bytes.Equal(kCarriageReturn).Bits() << at;
-    masks.ctrl_zs |= bytes.Equal(kCtrlZ).Bits() << at;
+    masks.ctrl_zs |= ctrl_zs.Bits() << at;
+    masks.search_stops |= (bytes.Equal(kCallerMark) | bytes.Equal(kUploadMark[0]) | ctrl_zs).Bits()
+                          << at;
     masks.end_letters |= bytes.Equal(kEndWordLetter).Bits() << at;
     masks.nuls |= bytes.Equal('\0').Bits() << at;
   }
@@ -119,12 +123,13 @@ struct UploadWindowMasks {
   UploadMasks uploads;
   std::uint64_t white;
   std::uint64_t crs;
+  std::uint64_t search_stops;
 };
 
 template <ByteVector V>
 UploadWindowMasks ClassifyUploadWindow(const char* at) {
   using namespace grammar;
-  UploadWindowMasks masks{{0, 0, 0}, 0, 0};
+  UploadWindowMasks masks{{0, 0, 0}, 0, 0, 0};
   for (std::size_t offset = 0; offset < 64; offset += V::kBytes) {
     const V bytes = V::Load(at + offset);
     const V ctrl_zs = bytes.Equal(kCtrlZ);
@@ -136,6 +141,8 @@ UploadWindowMasks ClassifyUploadWindow(const char* at) {
     masks.uploads.name_ends |= (dots | spaces).Bits() << offset;
     masks.white |= (spaces | bytes.InRange(kFirstControlSpace, kLastControlSpace)).Bits() << offset;
     masks.crs |= bytes.Equal(kCarriageReturn).Bits() << offset;
+    masks.search_stops |= (bytes.Equal(kCallerMark) | bytes.Equal(kUploadMark[0]) | ctrl_zs).Bits()
+                          << offset;
   }
   return masks;
 }

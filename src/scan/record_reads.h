@@ -50,9 +50,9 @@ class RecordReads {
       }
       if (window.marks != 0 && at[mark] == grammar::kGoodMark) {
         FileName file;
-        const bool whole =
-            CaptureFileNameInWindow(window, masks.white, masks.crs, mark + 1, file) ||
-            (log_.MoveTo(at + mark + 1), CaptureFileName(file));
+        const bool whole = CaptureFileNameInWindow(window, masks.white, masks.crs,
+                                                   masks.search_stops, mark + 1, file) ||
+                           (log_.MoveTo(at + mark + 1), CaptureFileName(file));
         uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
         return whole;
       }
@@ -71,7 +71,7 @@ class RecordReads {
   // The masks of a window of 64 or 128 bytes from the walk's place.
   template <class M>
   struct Window {
-    M white, crs, ctrl_zs, end_letters, nuls;
+    M white, crs, ctrl_zs, end_letters, nuls, search_stops;
   };
 
   // A caller record that stands whole in the 64 bytes from its token (or, where it does not,
@@ -79,8 +79,8 @@ class RecordReads {
   bool ReadCallerInWindow() {
     if (!log_.Holds(64)) return false;
     const WordMasks low = ClassifyWords<V>(log_.at());
-    if (ReadCallerIn(
-            Window<std::uint64_t>{low.white, low.crs, low.ctrl_zs, low.end_letters, low.nuls})) {
+    if (ReadCallerIn(Window<std::uint64_t>{low.white, low.crs, low.ctrl_zs, low.end_letters,
+                                           low.nuls, low.search_stops})) {
       return true;
     }
     if (!log_.Holds(128)) return false;
@@ -88,9 +88,10 @@ class RecordReads {
     const auto join = [](std::uint64_t first, std::uint64_t second) {
       return Bits128{second} << 64 | first;
     };
-    return ReadCallerIn(Window<Bits128>{
-        join(low.white, high.white), join(low.crs, high.crs), join(low.ctrl_zs, high.ctrl_zs),
-        join(low.end_letters, high.end_letters), join(low.nuls, high.nuls)});
+    return ReadCallerIn(
+        Window<Bits128>{join(low.white, high.white), join(low.crs, high.crs),
+                        join(low.ctrl_zs, high.ctrl_zs), join(low.end_letters, high.end_letters),
+                        join(low.nuls, high.nuls), join(low.search_stops, high.search_stops)});
   }
 
   // The caller record from its token at the walk's place, where it stands whole in `window`:
@@ -153,10 +154,7 @@ class RecordReads {
     add_word(date_, date);
     // The next token starts at the next word: the walk goes on there where it stands in the
     // window with nothing but white space (and CRs) before it.
-    const M next_words = starts & FromBit<M>(date_end);
-    const bool next_here = next_words != 0 && (window.ctrl_zs & FromBit<M>(date_end) &
-                                               BelowBit<M>(Lowest(next_words))) == 0;
-    log_.MoveTo(at + (next_here ? Lowest(next_words) : date_end));
+    log_.MoveTo(at + NextTokenPlace(window.search_stops, window.white, starts, date_end));
     return true;
   }
 
@@ -165,7 +163,7 @@ class RecordReads {
   // the next word where nothing but white space stands before it in the window. False, with
   // nothing stored or read, for any other.
   bool CaptureFileNameInWindow(const UploadMasks& window, std::uint64_t white, std::uint64_t crs,
-                               unsigned from, FileName& file) {
+                               std::uint64_t search_stops, unsigned from, FileName& file) {
     const std::uint64_t characters = ~crs & From(from);
     if (characters == 0) return false;
     const char* const at = log_.at();
@@ -184,8 +182,7 @@ class RecordReads {
     if (at[end] == grammar::kCtrlZ) return false;
     file.StorePiece(at, name, end, crs);
     if (at[end] == grammar::kNameBlank) file.BlankLast();
-    const std::uint64_t next_words = ~(white | crs) & From(end + 1);
-    log_.MoveTo(at + (next_words != 0 ? Lowest(next_words) : end + 1));
+    log_.MoveTo(at + NextTokenPlace(search_stops, white, ~(white | crs), end + 1));
     return true;
   }
 

@@ -57,4 +57,21 @@ M ThroughCrs(M bits, M crs, M carried = 0) {
   return bits | (((crs + run_starts) ^ crs) & crs);
 }
 
+/// Where the token loop goes on after a record that ends at bit `end` of a window: at the
+/// window's first search stop from there where it plainly starts a token (at `end`, or right
+/// after white space: no stop before it could), else at the next word's first byte, with only
+/// white space and CRs before it, else at `end`.
+template <class M>
+unsigned NextTokenPlace(M stops, M white, M word_bytes, unsigned end) {
+  const M following = stops & FromBit<M>(end);
+  if (following != 0) {
+    const unsigned stop = Lowest(following);
+    if (stop == end || ((white >> (stop - 1)) & 1) != 0) return stop;
+  }
+  const M next_words = word_bytes & FromBit<M>(end);
+  return next_words != 0 && (stops & FromBit<M>(end) & BelowBit<M>(Lowest(next_words))) == 0
+             ? Lowest(next_words)
+             : end;
+}
+
 }  // namespace skerrow::scan

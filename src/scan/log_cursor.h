@@ -92,6 +92,10 @@ class LogCursor {
     return uploads_;
   }
 
+  /// True when the last byte before the block the walk stands in, CRs passed over, is white
+  /// space (or there is none).
+  bool WhiteBeforeBlock() { return WhiteBefore(block()); }
+
   /// True when `bytes` bytes from the walk's place stand in the buffer, so that a record there
   /// may be read on their masks at once (with 32 more readable after them).
   bool Holds(std::ptrdiff_t bytes) const { return limit_ - at_ >= bytes; }
@@ -99,6 +103,7 @@ class LogCursor {
   /// Reads the next fill of the buffer once this one is walked; false at the log's end.
   bool Refill() {
     if (ended_) return false;
+    white_before_fill_ = WhiteBefore(limit_);
     log_.Skip(static_cast<std::size_t>(limit_ - begin_));
     if (!log_.Fill()) {
       ended_ = true;
@@ -120,6 +125,14 @@ class LogCursor {
  private:
   // The bits of have_: which masks of the current block are worked out.
   static constexpr unsigned kHaveWords = 1, kHaveUploads = 2;
+
+  bool WhiteBefore(const char* at) const {
+    while (at != begin_ && at[-1] == grammar::kCarriageReturn) --at;
+    if (at == begin_) return white_before_fill_;
+    const char c = at[-1];
+    return c == grammar::kSpace ||
+           (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
+  }
 
   void TakeBuffer() {
     const std::string_view bytes = log_.Buffered();
@@ -150,6 +163,7 @@ class LogCursor {
   WordMasks words_ = {};
   UploadMasks uploads_ = {};
   std::uint64_t fill_ = 0;
+  bool white_before_fill_ = true;  // for the fill's first byte; the log starts as after white space
   bool ended_ = false;
 };
 

@@ -39,30 +39,36 @@ class RecordReads {
   /// name, handed on. False where the log ended inside it; an upload cut off in its file name
   /// is handed on with what was captured.
   bool ReadUpload() {
-    if (log_.Holds(64)) {
-      const char* const at = log_.at();
-      const UploadWindowMasks masks = ClassifyUploadWindow<V>(at);
-      const UploadMasks& window = masks.uploads;
-      const unsigned mark = window.marks != 0 ? Lowest(window.marks) : 0;
-      if (window.marks != 0 && at[mark] == grammar::kBadMark) {
-        log_.MoveTo(at + mark + 1);
-        return true;
-      }
-      if (window.marks != 0 && at[mark] == grammar::kGoodMark) {
-        FileName file;
-        const bool whole = CaptureFileNameInWindow(window, masks.white, masks.crs,
-                                                   masks.search_stops, mark + 1, file) ||
-                           (log_.MoveTo(at + mark + 1), CaptureFileName(file));
-        uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
-        return whole;
-      }
+    // The marker search, on the masks of the 64 bytes after the token where it ends in them.
+    const char* window_at = log_.at();
+    UploadWindowMasks window{};
+    bool windowed = log_.Holds(64);
+    if (windowed) {
+      window = ClassifyUploadWindow<V>(window_at);
+      windowed =
+          window.uploads.marks != 0 && window_at[Lowest(window.uploads.marks)] != grammar::kCtrlZ;
     }
-    const int mark = log_.Seek([](LogCursor<V>& log) { return log.Uploads().marks; }, Ignore);
-    if (mark == kEnd) return false;
-    log_.Step();
+    unsigned name_from = 0;  // where the file name's characters start in the window
+    int mark;
+    if (windowed) {
+      name_from = Lowest(window.uploads.marks) + 1;
+      mark = static_cast<unsigned char>(window_at[name_from - 1]);
+      log_.MoveTo(window_at + name_from);
+    } else {
+      mark = log_.Seek([](LogCursor<V>& log) { return log.Uploads().marks; }, Ignore);
+      if (mark == kEnd) return false;
+      log_.Step();
+    }
     if (mark == grammar::kBadMark) return true;
+    // The file name, on the masks of a window where it stands whole in it.
+    if (!windowed && log_.Holds(64)) {
+      window_at = log_.at();
+      window = ClassifyUploadWindow<V>(window_at);
+      windowed = true;
+    }
     FileName file;
-    const bool whole = CaptureFileName(file);
+    const bool whole = (windowed && CaptureFileNameInWindow(window_at, window, name_from, file)) ||
+                       CaptureFileName(file);
     uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
     return whole;
   }
@@ -158,15 +164,16 @@ class RecordReads {
     return true;
   }
 
-  // The file name from bit `from` of the window of the walk (after the ':'), where it stands
-  // whole in the window with no Ctrl-Z, captured on its masks at once; the walk then goes on at
-  // the next word where nothing but white space stands before it in the window. False, with
-  // nothing stored or read, for any other.
-  bool CaptureFileNameInWindow(const UploadMasks& window, std::uint64_t white, std::uint64_t crs,
-                               std::uint64_t search_stops, unsigned from, FileName& file) {
+  // The file name from bit `from` of the window at `at` (after the ':'), where it stands whole
+  // in the window with no Ctrl-Z, captured on its masks at once; the walk then goes on where
+  // the next token plainly starts in the window. False, with nothing stored or read, for any
+  // other.
+  bool CaptureFileNameInWindow(const char* at, const UploadWindowMasks& masks, unsigned from,
+                               FileName& file) {
+    const UploadMasks& window = masks.uploads;
+    const std::uint64_t crs = masks.crs;
     const std::uint64_t characters = ~crs & From(from);
     if (characters == 0) return false;
-    const char* const at = log_.at();
     const unsigned dropped = Lowest(characters);
     if (at[dropped] == grammar::kCtrlZ) return false;
     const unsigned name = dropped + 1;
@@ -182,7 +189,8 @@ class RecordReads {
     if (at[end] == grammar::kCtrlZ) return false;
     file.StorePiece(at, name, end, crs);
     if (at[end] == grammar::kNameBlank) file.BlankLast();
-    log_.MoveTo(at + NextTokenPlace(search_stops, white, ~(white | crs), end + 1));
+    log_.MoveTo(at +
+                NextTokenPlace(masks.search_stops, masks.white, ~(masks.white | crs), end + 1));
     return true;
   }
 
@@ -251,19 +259,22 @@ class RecordReads {
 
   // Passes over the words before the next that begins with the end word's letter: the letters
   // whose last byte before them, CRs passed over, is white space. The walk stands on white
-  // space (or at the end) when this begins.
+  // space (or at the end) when this begins, so what stands before its block does not count.
   bool SeekEndWord() {
-    std::uint64_t white_before = 1;  // for the first block, the bytes the walk stands after
     return log_.Seek(
-               [&white_before](LogCursor<V>& log) {
+               [](LogCursor<V>& log) -> std::uint64_t {
+                 // Most blocks hold no such letter: one test of the block passes over them.
+                 if (!BlockHasAny<V>(log.block(), [](V bytes) {
+                       return bytes.Equal(grammar::kEndWordLetter) | bytes.Equal(grammar::kCtrlZ);
+                     })) {
+                   return 0;
+                 }
                  const WordMasks& words = log.Words();
+                 const std::uint64_t white_before = log.WhiteBeforeBlock() ? 1 : 0;
                  // White space, and the CR runs right after it (or right after the block
                  // before, where that ended so).
                  const std::uint64_t ends_white = ThroughCrs(words.white, words.crs, white_before);
-                 const std::uint64_t after_white = ends_white << 1 | white_before;
-                 const auto last = static_cast<unsigned>(63 - std::countl_zero(log.valid()));
-                 white_before = ends_white >> last & 1;
-                 return (words.end_letters & after_white) | words.ctrl_zs;
+                 return (words.end_letters & (ends_white << 1 | white_before)) | words.ctrl_zs;
                },
                Ignore) != kEnd;
   }

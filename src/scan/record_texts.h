@@ -91,7 +91,10 @@ class Text {
 /// those past the twelfth are counted, not kept.
 class FileName {
  public:
-  FileName() { std::memset(room_.name, grammar::kSpace, grammar::kFileNameLength); }
+  FileName() {
+    static_assert(grammar::kFileNameLength == 12);
+    std::memcpy(room_.name, "            ", sizeof room_.name);
+  }
   const FileNameField& bytes() const { return room_.name; }
 
   void Store(char c) {

@@ -67,19 +67,35 @@ class TokenSearch {
   /// on the first character that differs, and the search goes on from there.
   bool ReadUploadToken() {
     const std::size_t count = origin_count_;
-    if (log_.limit() - log_.at() >= 8 &&
-        std::memcmp(log_.at(), grammar::kUploadMark.data(), grammar::kUploadMark.size()) == 0) {
-      log_.MoveTo(log_.at() + grammar::kUploadMark.size());
-    } else {
-      for (std::size_t matched = 0; matched < grammar::kUploadMark.size(); ++matched) {
-        const int c = log_.Peek();
-        if (c == LogCursor<V>::kEnd) return false;
-        if (c != static_cast<unsigned char>(grammar::kUploadMark[matched])) {
-          StartHere(count + matched);
-          return false;
-        }
-        log_.Step();
+    std::size_t matched = 0;
+    // Most are the eight bytes as they stand; others have CRs among them, and are matched in
+    // the buffer's bytes, CRs passed over, and where it ends first, across fills.
+    const char* at = log_.at();
+    if (log_.limit() - at >= 8 && Load8(at) == Load8(grammar::kUploadMark.data())) {
+      at += 8;
+      matched = 8;
+    }
+    while (matched < grammar::kUploadMark.size() && at != log_.limit()) {
+      if (*at == grammar::kCarriageReturn) {
+        ++at;
+      } else if (*at == grammar::kUploadMark[matched]) {
+        ++at;
+        ++matched;
+      } else {
+        log_.MoveTo(at);
+        StartHere(count + matched);
+        return false;
       }
+    }
+    log_.MoveTo(at);
+    for (; matched < grammar::kUploadMark.size(); ++matched) {
+      const int c = log_.Peek();
+      if (c == LogCursor<V>::kEnd) return false;
+      if (c != static_cast<unsigned char>(grammar::kUploadMark[matched])) {
+        StartHere(count + matched);
+        return false;
+      }
+      log_.Step();
     }
     static_assert(grammar::kUploadMark.size() + 1 == grammar::kTokenWidth);
     const int ninth = log_.Peek();
@@ -93,16 +109,27 @@ class TokenSearch {
            (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
   }
 
+  static std::uint64_t Load8(const char* at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+  }
+
   // True when the token at the 'U' at `at` plainly is not kUploadMark, by the bytes of the
   // buffer: the next differs and is no CR, or the eight differ with no CR among them.
   bool PlainlyNoUploadMark(const char* at) const {
+    static_assert(grammar::kUploadMark.size() == sizeof(std::uint64_t));
     const auto left = log_.limit() - at;
     if (left >= 2 && at[1] != grammar::kUploadMark[1] && at[1] != grammar::kCarriageReturn) {
       return true;
     }
-    return left >= 8 &&
-           std::memcmp(at, grammar::kUploadMark.data(), grammar::kUploadMark.size()) != 0 &&
-           std::memchr(at, grammar::kCarriageReturn, grammar::kUploadMark.size()) == nullptr;
+    if (left < 8) return false;
+    const std::uint64_t bytes = Load8(at);
+    const std::uint64_t mark = Load8(grammar::kUploadMark.data());
+    // A high bit for each byte that is a CR, exact as to whether there is one.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::uint64_t x = bytes ^ (kOnes * static_cast<unsigned char>(grammar::kCarriageReturn));
+    return bytes != mark && ((x - kOnes) & ~x & (kOnes << 7)) == 0;
   }
 
   // The characters of the word `at` stands in before it, CRs not counted: back to the last

@@ -122,45 +122,48 @@ class RecordReads {
       if (tenth != 0 && Lowest(tenth) < token_word_end) words |= tenth & (0 - tenth);
     }
     if (words == 0) return false;
+    // The places below are single bits: masks from them need no shift by a variable count.
+    const auto lowest_bit = [](M bits) { return bits & (0 - bits); };
     words &= words - 1;  // the discarded word
-    const M end_words = words & window.end_letters;
-    if (end_words == 0) return false;
-    const unsigned end_word = Lowest(end_words);
-    M after = words & FromBit<M>(end_word + 1);
+    const M end_word = lowest_bit(words & window.end_letters);
+    if (end_word == 0) return false;
+    M after = words & ~((end_word << 1) - 1);
     for (int word = 0; word < grammar::kWordsBetweenEndWordAndDate; ++word) after &= after - 1;
-    if (after == 0) return false;
-    const unsigned date = Lowest(after);
-    const M date_ends = ends & FromBit<M>(date);
-    if (date_ends == 0) return false;
-    const unsigned date_end = Lowest(date_ends);
-    if ((window.ctrl_zs & BelowBit<M>(date_end + 1)) != 0) return false;
+    const M date = lowest_bit(after);
+    if (date == 0) return false;
+    const M date_end = lowest_bit(ends & (0 - date));
+    if (date_end == 0 || (window.ctrl_zs & ((date_end << 1) - 1)) != 0) return false;
 
     const char* const at = log_.at();
-    const auto add_word = [&](auto& text, unsigned first) {
-      // The word's bytes, up to its last word byte (CRs after it are dropped).
-      const unsigned end = PastHighest(word_bytes & BelowBit<M>(Lowest(ends & FromBit<M>(first))));
+    // Adds the word whose first byte is the bit `first`: its text is its bytes up to its first
+    // NUL, less the CRs in it; CRs right after it (before a line end) are no part of it.
+    const auto add_word = [&](auto& text, M first) {
+      const M end = lowest_bit(ends & (0 - first));
+      const M span = (0 - first) & (end - 1);
+      const M crs_in_it = span & ~word_bytes;
+      const unsigned from = Lowest(first);
       text.StartWord();
-      if ((crs & FromBit<M>(first) & BelowBit<M>(end)) == 0) {
-        // A word's text ends at its end or at its first NUL.
-        text.AddText(at + first,
-                     Lowest((window.nuls & FromBit<M>(first)) | FromBit<M>(end)) - first);
+      if (crs_in_it == 0 || crs_in_it + lowest_bit(crs_in_it) == end) {
+        text.AddText(at + from, Lowest((window.nuls & span) | lowest_bit(crs_in_it) | end) - from);
         return;
       }
-      for (unsigned half = first / 64 * 64; half < end; half += 64) {
-        text.AddWordPiece(at + half, std::max(first, half) - half, std::min(end - half, 64u),
+      const unsigned to = PastHighest(word_bytes & span);
+      for (unsigned half = from / 64 * 64; half < to; half += 64) {
+        text.AddWordPiece(at + half, std::max(from, half) - half, std::min(to - half, 64u),
                           static_cast<std::uint64_t>(crs >> half));
       }
     };
     name_.Clear();
-    for (M names = words & BelowBit<M>(end_word); names != 0 && !name_.full(); names &= names - 1) {
-      add_word(name_, Lowest(names));
+    for (M names = words & (end_word - 1); names != 0 && !name_.full(); names &= names - 1) {
+      add_word(name_, lowest_bit(names));
       name_.Add(grammar::kSpace);
     }
     date_.Clear();
     add_word(date_, date);
+    const unsigned record_end = Lowest(date_end);
     // The next token starts at the next word: the walk goes on there where it stands in the
     // window with nothing but white space (and CRs) before it.
-    log_.MoveTo(at + NextTokenPlace(window.search_stops, window.white, starts, date_end));
+    log_.MoveTo(at + NextTokenPlace(window.search_stops, window.white, starts, record_end));
     return true;
   }
 

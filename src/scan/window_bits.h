@@ -20,10 +20,11 @@ unsigned Lowest(M bits) {
   if constexpr (sizeof(M) == 8) {
     return static_cast<unsigned>(std::countr_zero(bits));
   } else {
-    const auto low = static_cast<std::uint64_t>(bits);
-    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
-                    : 64 + static_cast<unsigned>(
-                               std::countr_zero(static_cast<std::uint64_t>(bits >> 64)));
+    // countr_zero of 0 is 64: the high half counts on from there, without a branch.
+    const auto low = static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(bits)));
+    const auto high =
+        static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(bits >> 64)));
+    return low != 64 ? low : 64 + high;
   }
 }
 

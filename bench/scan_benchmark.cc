@@ -49,18 +49,17 @@ void ReaderWords(benchmark::State& state) {
 }
 BENCHMARK(ReaderWords)->Unit(benchmark::kMillisecond);
 
-template <void (*Scan)(TextReader&, UploadSink&)>
 void ScanLog(benchmark::State& state) {
   for (auto _ : state) {
     MemorySource source(Log());
     TextReader reader(source, static_cast<std::size_t>(state.range(0)));
     CountingSink sink;
-    Scan(reader, sink);
+    ScanCallersLog(reader, sink);
     benchmark::DoNotOptimize(sink.count);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Log().size()));
 }
-BENCHMARK(ScanLog<ScanCallersLog>)
+BENCHMARK(ScanLog)
     ->Arg(1 << 14)
     ->Arg(1 << 16)
     ->Arg(1 << 20)

@@ -4,8 +4,9 @@
 
 namespace skerrow {
 
-void ScanCallersLog(TextReader& log, UploadSink& uploads) {
-  CurrentProcessorFamily().scan(log, uploads);
+void ScanCallersLog(TextReader& log, UploadSink& uploads, FastPathCounts* counts) {
+  FastPathCounts not_asked;
+  CurrentProcessorFamily().scan(log, uploads, counts != nullptr ? *counts : not_asked);
 }
 
 }  // namespace skerrow

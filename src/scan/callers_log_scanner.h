@@ -1,6 +1,7 @@
 // Finding the uploads in a BBS callers log.
 #pragma once
 
+#include "scan/fast_path_counts.h"
 #include "text/text_reader.h"
 #include "uploads/upload_list.h"
 
@@ -14,7 +15,8 @@ namespace skerrow {
 /// discarded words, the date word. A token that begins with "Uploaded" starts an upload record:
 /// the characters up to a lower-case 'b' (a bad upload) or a ':' (a good one), whose file name
 /// follows the ':' and its next character. Everything else is passed over. The log is walked
-/// once, 64 bytes at a time, with the processor family in use (processor_family.h).
-void ScanCallersLog(TextReader& log, UploadSink& uploads);
+/// once, 64 bytes at a time, with the processor family in use (processor_family.h); `counts`,
+/// where given, says which fast paths carried its records.
+void ScanCallersLog(TextReader& log, UploadSink& uploads, FastPathCounts* counts = nullptr);
 
 }  // namespace skerrow

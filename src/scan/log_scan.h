@@ -11,10 +11,10 @@
 namespace skerrow::scan {
 
 template <ByteVector V>
-void ScanLog(TextReader& log, UploadSink& uploads) {
+void ScanLog(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
   LogCursor<V> cursor(log);
   TokenSearch<V> search(cursor);
-  RecordReads<V> records(cursor, uploads);
+  RecordReads<V> records(cursor, uploads, counts);
   for (;;) {
     const int first = search.Next();
     if (first == LogCursor<V>::kEnd) return;

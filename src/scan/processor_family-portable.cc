@@ -47,7 +47,9 @@ struct WordVector {
 };
 static_assert(ByteVector<WordVector>);
 
-void Scan(TextReader& log, UploadSink& uploads) { scan::ScanLog<WordVector>(log, uploads); }
+void Scan(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
+  scan::ScanLog<WordVector>(log, uploads, counts);
+}
 
 }  // namespace
 

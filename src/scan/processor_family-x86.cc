@@ -83,13 +83,14 @@ static_assert(ByteVector<Sse2Vector> && ByteVector<Avx2Vector>);
 
 // Everything the scan calls is compiled into it, so each family's instructions are used
 // throughout and nothing is called per block.
-[[gnu::flatten]] void ScanWithSse2(TextReader& log, UploadSink& uploads) {
-  scan::ScanLog<Sse2Vector>(log, uploads);
+[[gnu::flatten]] void ScanWithSse2(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
+  scan::ScanLog<Sse2Vector>(log, uploads, counts);
 }
 
 [[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void ScanWithAvx2(TextReader& log,
-                                                                        UploadSink& uploads) {
-  scan::ScanLog<Avx2Vector>(log, uploads);
+                                                                        UploadSink& uploads,
+                                                                        FastPathCounts& counts) {
+  scan::ScanLog<Avx2Vector>(log, uploads, counts);
 }
 
 constexpr ProcessorFamily kSse2 = {"SSE2", ScanWithSse2};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scan/fast_path_counts.h"
 #include "scan/grammar.h"
 #include "scan/log_cursor.h"
 #include "scan/record_texts.h"
@@ -22,7 +23,8 @@ class RecordReads {
  public:
   static constexpr int kEnd = LogCursor<V>::kEnd;
 
-  RecordReads(LogCursor<V>& log, UploadSink& uploads) : log_(log), uploads_(uploads) {
+  RecordReads(LogCursor<V>& log, UploadSink& uploads, FastPathCounts& counts)
+      : log_(log), uploads_(uploads), counts_(counts) {
     name_.Clear();
     date_.Clear();
   }
@@ -30,7 +32,11 @@ class RecordReads {
   /// Reads a caller record from its token's first character. False where the log ended inside
   /// it.
   bool ReadCaller() {
-    if (ReadCallerInWindow()) return true;
+    if (ReadCallerInWindow()) {
+      ++counts_.callers_in_window;
+      return true;
+    }
+    ++counts_.callers_by_rules;
     ReadCallerToken();
     return ReadCallerRecord();
   }
@@ -51,24 +57,32 @@ class RecordReads {
     unsigned name_from = 0;  // where the file name's characters start in the window
     int mark;
     if (windowed) {
+      ++counts_.marks_in_window;
       name_from = Lowest(window.uploads.marks) + 1;
       mark = static_cast<unsigned char>(window_at[name_from - 1]);
       log_.MoveTo(window_at + name_from);
     } else {
+      ++counts_.marks_by_search;
       mark = log_.Seek([](LogCursor<V>& log) { return log.Uploads().marks; }, Ignore);
       if (mark == kEnd) return false;
       log_.Step();
     }
     if (mark == grammar::kBadMark) return true;
-    // The file name, on the masks of a window where it stands whole in it.
-    if (!windowed && log_.Holds(64)) {
+    // The file name, on the masks of a window where it stands whole in it: the marker's, or
+    // one from the ':' on.
+    FileName file;
+    bool whole = windowed && CaptureFileNameInWindow(window_at, window, name_from, file);
+    if (!whole && (!windowed || name_from != 0) && log_.Holds(64)) {
       window_at = log_.at();
       window = ClassifyUploadWindow<V>(window_at);
-      windowed = true;
+      whole = CaptureFileNameInWindow(window_at, window, 0, file);
     }
-    FileName file;
-    const bool whole = (windowed && CaptureFileNameInWindow(window_at, window, name_from, file)) ||
-                       CaptureFileName(file);
+    if (whole) {
+      ++counts_.names_in_window;
+    } else {
+      ++counts_.names_by_rules;
+      whole = CaptureFileName(file);
+    }
     uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
     return whole;
   }
@@ -307,6 +321,7 @@ class RecordReads {
 
   LogCursor<V>& log_;
   UploadSink& uploads_;
+  FastPathCounts& counts_;
   Text<grammar::kNameLength> name_;
   Text<grammar::kDateLength> date_;
   std::uint64_t number_ = 0;

@@ -264,6 +264,80 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInLongLogs) {
   }
 }
 
+// The fast paths and the benchmark shapes they are for (bench/make_shape.py): each shape's
+// records must be carried by its fast path, so that a change that stops one from being taken
+// shows here and not only in a benchmark.
+TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
+  enum Path { kCallersInWindow, kMarksInWindow, kMarksBySearch, kNamesInWindow };
+  struct Case {
+    std::string shape;
+    std::string unit;
+    std::vector<Path> paths;
+  };
+  const std::string caller = "*** Caller: Ada Brightwater logged on 19:04:12 12/21/26\r\n";
+  const std::vector<Case> cases = {
+      {"dense-callers", caller, {kCallersInWindow}},
+      {"tiny-callers", "* x Ada logged o 1 1/2/3\r\n", {kCallersInWindow}},
+      {"long-words",
+       "*** Caller: " + std::string(70, 'A') + " logged on 19:04:12 12/21/26\r\n",
+       {kCallersInWindow}},
+      {"nuls-in-names",
+       std::string("*** Caller: Ada Bright\0water logged on 19:04:12 12/21/26\r\n", 57),
+       {kCallersInWindow}},
+      {"crs-in-words",
+       "*** Caller: Ada Bright\rwater logged on 19:04:12 12/21/26\r\n"
+       "Uploaded file: GA\rME.ZIP, 1234 bytes\r\n",
+       {kCallersInWindow, kMarksInWindow, kNamesInWindow}},
+      {"cr-runs-in-records",
+       "*** Caller: Ada Bri\r\r\r\r\rghtwater logged on 19:04:12 12/21/26\r\n"
+       "Uploaded file: GA\r\r\r\r\r\rME.ZIP, 1234 bytes\r\n",
+       {kCallersInWindow, kMarksInWindow, kNamesInWindow}},
+      {"dense-uploads",
+       "Uploaded file: GAME.ZIP, 1234 bytes\r\n",
+       {kMarksInWindow, kNamesInWindow}},
+      {"crs-in-tokens",
+       "Up\rloaded file: GAME.ZIP, 1234 bytes\r\n",
+       {kMarksInWindow, kNamesInWindow}},
+      {"far-colons",
+       "Uploaded a file of the archive section with a long description here: GAME.ZIP, "
+       "1234 bytes\r\n",
+       {kMarksInWindow, kNamesInWindow}},
+      {"far-colons-past-the-window",
+       "Uploaded a file of the archive section with a long description of it here: GAME.ZIP, "
+       "1234 bytes\r\n",
+       {kMarksBySearch, kNamesInWindow}},
+  };
+  for (const Case& c : cases) {
+    std::string log;
+    while (log.size() < (1u << 16)) log += c.unit;
+    MemorySource source(log);
+    TextReader reader(source);
+    Recorder recorder;
+    FastPathCounts counts;
+    ScanCallersLog(reader, recorder, &counts);
+    const auto share = [](std::uint64_t taken, std::uint64_t other) {
+      return static_cast<double>(taken) /
+             static_cast<double>(std::max<std::uint64_t>(1, taken + other));
+    };
+    for (const Path path : c.paths) {
+      switch (path) {
+        case kCallersInWindow:
+          EXPECT_GT(share(counts.callers_in_window, counts.callers_by_rules), 0.95) << c.shape;
+          break;
+        case kMarksInWindow:
+          EXPECT_GT(share(counts.marks_in_window, counts.marks_by_search), 0.95) << c.shape;
+          break;
+        case kMarksBySearch:
+          EXPECT_GT(share(counts.marks_by_search, counts.marks_in_window), 0.95) << c.shape;
+          break;
+        case kNamesInWindow:
+          EXPECT_GT(share(counts.names_in_window, counts.names_by_rules), 0.95) << c.shape;
+          break;
+      }
+    }
+  }
+}
+
 // The scan tests above ran with these families; one that this processor could run but the
 // build left out would show here.
 TEST(ProcessorFamilies, EveryFamilyThisProcessorCanRunIsHere) {

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Times skerrow against wc -l, grep -c and cat on one callers log, in alternation.
+"""Times skerrow against wc -l, grep -c, cat and a plain read(2) loop on one callers log, in
+alternation.
 
 Usage: compare.py SKERROW LOG [ROUNDS]
 Each round runs every command once, with no terminal (a session of its own) and the page
@@ -34,6 +35,7 @@ def run(argv, cwd):
 
 
 PEAK_RSS = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_peak_rss")
+READ_FLOOR = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_read_floor")
 
 
 def main():
@@ -48,6 +50,7 @@ def main():
             "wc -l": ["wc", "-l", log],
             "grep -c Uploaded": ["grep", "-c", "Uploaded", log],
             "cat": ["cat", log],
+            "read(2) alone": [READ_FLOOR, log],
         }
         run(["cat", log], work)  # warm the page cache
         times = {name: [] for name in commands}

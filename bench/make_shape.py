@@ -10,7 +10,11 @@ lines with a CR inside a name), nuls-in-names (caller lines with a NUL inside a 
 long-names (caller lines with names of 80 words), long-words (caller lines with a name word of
 70 characters), crs-in-tokens (upload lines with a CR inside "Uploaded"), far-colons (upload lines
 whose ':' stands 70 bytes on), random (random bytes, which end at their first Ctrl-Z),
-random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end).
+random-no-ctrl-z (random bytes without a Ctrl-Z, read to the end), names-never-end (upload
+records whose file name runs on for 40 KB without a '.'), markers-never-come (upload tokens
+followed by 1 MB without a 'b' or a ':'), tiny-callers (a caller record every 26 bytes),
+cr-runs-in-records (runs of CRs inside names and file names), callers-never-end (caller
+records whose name runs on for 1 MB without an end word).
 """
 import random
 import sys
@@ -31,6 +35,13 @@ UNITS = {
     "crs-in-tokens": b"Up\rloaded file: GAME.ZIP, 1234 bytes\r\n",
     "far-colons": b"Uploaded a file of the archive section with a long description here: GAME.ZIP, "
     b"1234 bytes\r\n",
+    "names-never-end": b"Uploaded file: " + b"NAMEWITHOUTDOT" * 3000 + b". x\r\n",
+    "markers-never-come": b"Uploaded " + b"Upload the next XYZ file now " * 36000 + b": A.ZIP \r\n",
+    "tiny-callers": b"* x Ada logged o 1 1/2/3\r\n",
+    "cr-runs-in-records": b"*** Caller: Ada Bri\r\r\r\r\rghtwater logged on 19:04:12 12/21/26\r\n"
+    b"Uploaded file: GA\r\r\r\r\r\rME.ZIP, 1234 bytes\r\n",
+    "callers-never-end": b"*** Caller: " + b"Ada Brightwater Nell Cole Pia Hale " * 30000
+    + b"logged on 19:04:12 12/21/26\r\n",
 }
 
 
@@ -43,7 +54,7 @@ def main():
             log.write(random.Random(1).randbytes(size).replace(b"\x1a", b"\x1b"))
         else:
             unit = UNITS[shape]
-            log.write(unit * (size // len(unit)))
+            log.write(unit * max(1, size // len(unit)))
 
 
 main()

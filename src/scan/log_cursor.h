@@ -14,6 +14,10 @@
 
 namespace skerrow::scan {
 
+// A block, and a record's window with a piece of a word after it, are read whole at the
+// buffer's end: the reader keeps that many bytes readable past it.
+static_assert(TextReader::kSlack >= 64, "a block at the buffer's end is read whole");
+
 template <ByteVector V>
 class LogCursor {
  public:

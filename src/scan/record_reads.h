@@ -88,96 +88,111 @@ class RecordReads {
   }
 
  private:
-  // The masks of a window of 64 or 128 bytes from the walk's place.
+  // The words of the bytes at `at` that masks `M` cover, 64 or 128: a word starts at a word byte
+  // whose last byte before it, CRs passed over, is white space, and ends at the white space (or
+  // Ctrl-Z) after it.
   template <class M>
-  struct Window {
+  struct WindowWords {
+    const char* at;
     M white, crs, ctrl_zs, end_letters, nuls, search_stops;
+    M word_bytes, starts, ends;
   };
 
-  // A caller record that stands whole in the 64 bytes from its token (or, where it does not,
-  // in the 128), read on their masks at once.
-  bool ReadCallerInWindow() {
-    if (!log_.Holds(64)) return false;
-    const WordMasks low = ClassifyWords<V>(log_.at());
-    if (ReadCallerIn(Window<std::uint64_t>{low.white, low.crs, low.ctrl_zs, low.end_letters,
-                                           low.nuls, low.search_stops})) {
-      return true;
+  template <class M>
+  static WindowWords<M> WordsAt(const char* at) {
+    WindowWords<M> words{at, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (unsigned half = 0; half < kWindowBytes<M>; half += 64) {
+      const WordMasks masks = ClassifyWords<V>(at + half);
+      words.white |= M{masks.white} << half;
+      words.crs |= M{masks.crs} << half;
+      words.ctrl_zs |= M{masks.ctrl_zs} << half;
+      words.end_letters |= M{masks.end_letters} << half;
+      words.nuls |= M{masks.nuls} << half;
+      words.search_stops |= M{masks.search_stops} << half;
     }
-    if (!log_.Holds(128)) return false;
-    const WordMasks high = ClassifyWords<V>(log_.at() + 64);
-    const auto join = [](std::uint64_t first, std::uint64_t second) {
-      return Bits128{second} << 64 | first;
-    };
-    return ReadCallerIn(
-        Window<Bits128>{join(low.white, high.white), join(low.crs, high.crs),
-                        join(low.ctrl_zs, high.ctrl_zs), join(low.end_letters, high.end_letters),
-                        join(low.nuls, high.nuls), join(low.search_stops, high.search_stops)});
+    const M stops = words.white | words.ctrl_zs;
+    words.word_bytes = ~(stops | words.crs);
+    words.starts = words.word_bytes & ThroughCrs(stops, words.crs) << 1;
+    words.ends = stops & ThroughCrs(words.word_bytes, words.crs) << 1;
+    return words;
   }
 
-  // The caller record from its token at the walk's place, where it stands whole in `window`:
-  // a word starts at a word byte whose last byte before it, CRs passed over, is white space,
-  // and ends at the white space (or Ctrl-Z) after it. False, with nothing read, where the
-  // record runs past the window or a Ctrl-Z ends the log in it.
+  // Adds the word of `words` whose first byte is the bit `first` to `text`: its bytes up to
+  // its first NUL, less the CRs in it; CRs right after it (before a line end) are no part of it.
+  template <class Into, class M>
+  static void AddWord(Into& text, const WindowWords<M>& words, M first) {
+    const M end = LowestBit(words.ends & (0 - first));
+    const M span = (0 - first) & (end - 1);
+    const M crs_in_it = span & ~words.word_bytes;
+    const unsigned from = Lowest(first);
+    text.StartWord();
+    if (crs_in_it == 0 || crs_in_it + LowestBit(crs_in_it) == end) {
+      text.AddText(words.at + from,
+                   Lowest((words.nuls & span) | LowestBit(crs_in_it) | end) - from);
+      return;
+    }
+    const unsigned to = PastHighest(words.word_bytes & span);
+    for (unsigned half = from / 64 * 64; half < to; half += 64) {
+      text.AddWordPiece(words.at + half, std::max(from, half) - half, std::min(to - half, 64u),
+                        static_cast<std::uint64_t>(words.crs >> half));
+    }
+  }
+
+  // In `words`, after the end word whose first byte is the bit `end_word`: the first byte of the
+  // date word, two words on, and the byte after it, with no Ctrl-Z from the end word on; false
+  // where they do not stand in the window.
   template <class M>
-  bool ReadCallerIn(const Window<M>& window) {
-    const M crs = window.crs;
-    const M stops = window.white | window.ctrl_zs;
-    const M word_bytes = ~(stops | crs);
-    const M starts = word_bytes & ThroughCrs(stops, crs) << 1;
-    const M ends = stops & ThroughCrs(word_bytes, crs) << 1;
-    if (ends == 0) return false;
+  static bool FindDate(const WindowWords<M>& words, M end_word, M& date, M& date_end) {
+    M after = words.starts & ~((end_word << 1) - 1);
+    for (int word = 0; word < grammar::kWordsBetweenEndWordAndDate; ++word) after &= after - 1;
+    date = LowestBit(after);
+    if (date == 0) return false;
+    date_end = LowestBit(words.ends & (0 - date));
+    return date_end != 0 && (words.ctrl_zs & (0 - end_word) & ((date_end << 1) - 1)) == 0;
+  }
+
+  // A caller record read on the masks of a window from its token up to its end word, and of
+  // that or a window from the end word on for the rest: windows of 64 bytes, or of 128 where a
+  // name runs past those. False, with the walk where it stood, where it does not stand so, or a
+  // Ctrl-Z ends the log in it.
+  bool ReadCallerInWindow() { return ReadCallerIn<std::uint64_t>() || ReadCallerIn<Bits128>(); }
+
+  template <class M>
+  bool ReadCallerIn() {
+    if (!log_.Holds(kWindowBytes<M>)) return false;
+    const WindowWords<M> near = WordsAt<M>(log_.at());
+    if (near.ends == 0) return false;
     // The token is the first 9 characters of its word; the rest of a longer one is the word
     // after it, from its tenth.
-    const unsigned token_word_end = Lowest(ends);
-    M words = starts;
+    const unsigned token_word_end = Lowest(near.ends);
+    M words = near.starts;
     if (token_word_end > grammar::kTokenWidth) {
-      M tenth = word_bytes;
+      M tenth = near.word_bytes;
       for (std::size_t read = 0; read < grammar::kTokenWidth; ++read) tenth &= tenth - 1;
-      if (tenth != 0 && Lowest(tenth) < token_word_end) words |= tenth & (0 - tenth);
+      if (tenth != 0 && Lowest(tenth) < token_word_end) words |= LowestBit(tenth);
     }
     if (words == 0) return false;
-    // The places below are single bits: masks from them need no shift by a variable count.
-    const auto lowest_bit = [](M bits) { return bits & (0 - bits); };
     words &= words - 1;  // the discarded word
-    const M end_word = lowest_bit(words & window.end_letters);
-    if (end_word == 0) return false;
-    M after = words & ~((end_word << 1) - 1);
-    for (int word = 0; word < grammar::kWordsBetweenEndWordAndDate; ++word) after &= after - 1;
-    const M date = lowest_bit(after);
-    if (date == 0) return false;
-    const M date_end = lowest_bit(ends & (0 - date));
-    if (date_end == 0 || (window.ctrl_zs & ((date_end << 1) - 1)) != 0) return false;
-
-    const char* const at = log_.at();
-    // Adds the word whose first byte is the bit `first`: its text is its bytes up to its first
-    // NUL, less the CRs in it; CRs right after it (before a line end) are no part of it.
-    const auto add_word = [&](auto& text, M first) {
-      const M end = lowest_bit(ends & (0 - first));
-      const M span = (0 - first) & (end - 1);
-      const M crs_in_it = span & ~word_bytes;
-      const unsigned from = Lowest(first);
-      text.StartWord();
-      if (crs_in_it == 0 || crs_in_it + lowest_bit(crs_in_it) == end) {
-        text.AddText(at + from, Lowest((window.nuls & span) | lowest_bit(crs_in_it) | end) - from);
-        return;
-      }
-      const unsigned to = PastHighest(word_bytes & span);
-      for (unsigned half = from / 64 * 64; half < to; half += 64) {
-        text.AddWordPiece(at + half, std::max(from, half) - half, std::min(to - half, 64u),
-                          static_cast<std::uint64_t>(crs >> half));
-      }
-    };
+    const M end_word = LowestBit(words & near.end_letters);
+    if (end_word == 0 || (near.ctrl_zs & (end_word - 1)) != 0) return false;
+    // The end word, the two words after it and the date.
+    WindowWords<M> rest = near;
+    M date;
+    M date_end;
+    if (!FindDate(rest, end_word, date, date_end)) {
+      const char* const end_word_at = near.at + Lowest(end_word);
+      if (log_.limit() - end_word_at < kWindowBytes<M>) return false;
+      rest = WordsAt<M>(end_word_at);
+      if (!FindDate(rest, M{1}, date, date_end)) return false;
+    }
     name_.Clear();
     for (M names = words & (end_word - 1); names != 0 && !name_.full(); names &= names - 1) {
-      add_word(name_, lowest_bit(names));
+      AddWord(name_, near, LowestBit(names));
       name_.Add(grammar::kSpace);
     }
     date_.Clear();
-    add_word(date_, date);
-    const unsigned record_end = Lowest(date_end);
-    // The next token starts at the next word: the walk goes on there where it stands in the
-    // window with nothing but white space (and CRs) before it.
-    log_.MoveTo(at + NextTokenPlace(window.search_stops, window.white, starts, record_end));
+    AddWord(date_, rest, date);
+    log_.MoveTo(rest.at + NextTokenPlace(rest.search_stops, rest.white, rest.starts, date_end));
     return true;
   }
 
@@ -206,8 +221,10 @@ class RecordReads {
     if (at[end] == grammar::kCtrlZ) return false;
     file.StorePiece(at, name, end, crs);
     if (at[end] == grammar::kNameBlank) file.BlankLast();
+    // The record's end as a bit: none where it is the window's end.
+    const std::uint64_t record_end = end + 1 < 64 ? std::uint64_t{1} << (end + 1) : 0;
     log_.MoveTo(at +
-                NextTokenPlace(masks.search_stops, masks.white, ~(masks.white | crs), end + 1));
+                NextTokenPlace(masks.search_stops, masks.white, ~(masks.white | crs), record_end));
     return true;
   }
 

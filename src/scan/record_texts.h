@@ -82,6 +82,7 @@ class Text {
     char text[kLength + 1];
     char past_the_text[kPiece];
   };
+  static_assert(sizeof(Room) >= kLength + kPiece, "a piece copied at the text's end stays in it");
   Room room_ = {};
   std::size_t length_ = 0;
   bool cut_ = false;
@@ -139,6 +140,8 @@ class FileName {
     FileNameField name;
     char past_the_name[16];
   };
+  static_assert(sizeof(Room) >= grammar::kFileNameLength - 1 + sizeof(Room::past_the_name),
+                "a copy at the last place stored stays in the room");
   Room room_ = {};
   std::size_t count_ = 0;
 };

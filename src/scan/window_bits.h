@@ -1,5 +1,5 @@
-// Masks of a window of 64 or 128 bytes of the log, bit i for byte i, and the few operations
-// the record reads take on them, written once for both widths.
+// Masks of a window of 64 or 128 bytes of the log, bit i for byte i, and the few operations the
+// record reads take on them, written once for both widths.
 #pragma once
 
 #include <bit>
@@ -10,9 +10,9 @@ namespace skerrow::scan {
 /// A mask of 128 bytes (a compiler extension every supported compiler has).
 __extension__ using Bits128 = unsigned __int128;
 
-/// The bits a window of `M` holds.
+/// The bytes a window of masks `M` covers.
 template <class M>
-inline constexpr unsigned kWindowBits = sizeof(M) * 8;
+inline constexpr unsigned kWindowBytes = sizeof(M) * 8;
 
 /// The lowest bit set in `bits`, which must not be 0.
 template <class M>
@@ -20,7 +20,7 @@ unsigned Lowest(M bits) {
   if constexpr (sizeof(M) == 8) {
     return static_cast<unsigned>(std::countr_zero(bits));
   } else {
-    // countr_zero of 0 is 64: the high half counts on from there, without a branch.
+    // countr_zero of 0 is 64: the high half counts on from there.
     const auto low = static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(bits)));
     const auto high =
         static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(bits >> 64)));
@@ -40,14 +40,17 @@ unsigned PastHighest(M bits) {
   }
 }
 
-/// The bits from `from` (0 to the width) on, and those below `to`.
+/// The lowest bit set in `bits` alone (0 where none is): the places of a window are kept as
+/// such bits, so that masks from them need no shift by a variable count.
+template <class M>
+M LowestBit(M bits) {
+  return bits & (0 - bits);
+}
+
+/// The bits from bit `from` (0 to the width) on.
 template <class M>
 M FromBit(unsigned from) {
-  return from >= kWindowBits<M> ? M{0} : ~M{0} << from;
-}
-template <class M>
-M BelowBit(unsigned to) {
-  return ~FromBit<M>(to);
+  return from >= kWindowBytes<M> ? M{0} : ~M{0} << from;
 }
 
 /// `bits`, and the runs of CRs right after each of its bytes (and from bit 0 with `carried`,
@@ -58,21 +61,18 @@ M ThroughCrs(M bits, M crs, M carried = 0) {
   return bits | (((crs + run_starts) ^ crs) & crs);
 }
 
-/// Where the token loop goes on after a record that ends at bit `end` of a window: at the
+/// Where the token loop goes on after a record that ends at the bit `end` of a window: at the
 /// window's first search stop from there where it plainly starts a token (at `end`, or right
 /// after white space: no stop before it could), else at the next word's first byte, with only
 /// white space and CRs before it, else at `end`.
 template <class M>
-unsigned NextTokenPlace(M stops, M white, M word_bytes, unsigned end) {
-  const M following = stops & FromBit<M>(end);
-  if (following != 0) {
-    const unsigned stop = Lowest(following);
-    if (stop == end || ((white >> (stop - 1)) & 1) != 0) return stop;
-  }
-  const M next_words = word_bytes & FromBit<M>(end);
-  return next_words != 0 && (stops & FromBit<M>(end) & BelowBit<M>(Lowest(next_words))) == 0
-             ? Lowest(next_words)
-             : end;
+unsigned NextTokenPlace(M stops, M white, M word_bytes, M end) {
+  const M from_end = 0 - end;
+  const M stop = LowestBit(stops & from_end);
+  if (stop != 0 && (stop == end || (white & (stop >> 1)) != 0)) return Lowest(stop);
+  const M next_word = LowestBit(word_bytes & from_end);
+  return next_word != 0 && (stops & from_end & (next_word - 1)) == 0 ? Lowest(next_word)
+                                                                     : Lowest(end);
 }
 
 }  // namespace skerrow::scan

@@ -128,12 +128,31 @@ class FileName {
   }
 
  private:
-  // Blanks where nothing was stored, and the NUL.
+  // Blanks where nothing was stored, and the NUL: the name's 16 bytes as two words, each byte
+  // kept or made a blank by a mask of the places stored (no byte-by-byte loop).
   void Finish() {
-    for (std::size_t at = count_; at < grammar::kFileNameLength; ++at) {
-      room_.name[at] = grammar::kSpace;
+    static_assert(sizeof room_.name + sizeof room_.past_the_name >= 16);
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    const auto kept = [](std::size_t bytes) {
+      return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+    };
+    std::uint64_t words[2];
+    std::memcpy(words, &room_, sizeof words);
+    for (std::size_t half = 0; half < 2; ++half) {
+      const std::size_t stored = count_ > 8 * half ? count_ - 8 * half : 0;
+      std::uint64_t word = InByteOrder(words[half]);
+      word = (word & kept(stored)) | (kBlanks & ~kept(stored));
+      words[half] = InByteOrder(word);
     }
+    std::memcpy(&room_, words, sizeof words);
     room_.name[grammar::kFileNameLength] = '\0';
+  }
+
+  // Eight bytes turned so that byte i stands in bits 8i to 8i + 7, as a little-endian processor
+  // loads them (and stores them back, turned again).
+  static std::uint64_t InByteOrder(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
   }
 
   struct Room {

@@ -59,20 +59,44 @@ class LogCursor {
   template <class Mask, class Passed>
   int Seek(Mask mask, Passed passed) {
     for (;;) {
-      if (at_ == limit_ && !Refill()) return kEnd;
-      Enter();
-      const auto from = static_cast<unsigned>(at_ - block_);
-      const std::uint64_t found = mask(*this) & valid_ & ~std::uint64_t{0} << from;
-      if (found != 0) {
-        const auto stop = static_cast<unsigned>(std::countr_zero(found));
-        passed(block_, from, stop);
-        at_ = block_ + stop;
-        return *at_ == grammar::kCtrlZ ? End() : static_cast<unsigned char>(*at_);
-      }
-      const auto stop = static_cast<unsigned>(64 - std::countl_zero(valid_));
+      if (const int found = SeekInBlock(mask, passed); found != kNotInBlock) return found;
+    }
+  }
+
+  /// Seek() in the block the walk stands in alone: kNotInBlock, with the walk at the block's end,
+  /// where the mask marks nothing there from the walk on.
+  static constexpr int kNotInBlock = -2;
+  template <class Mask, class Passed>
+  int SeekInBlock(Mask mask, Passed passed) {
+    if (at_ == limit_ && !Refill()) return kEnd;
+    Enter();
+    const auto from = static_cast<unsigned>(at_ - block_);
+    const std::uint64_t found = mask(*this) & valid_ & ~std::uint64_t{0} << from;
+    if (found != 0) {
+      const auto stop = static_cast<unsigned>(std::countr_zero(found));
       passed(block_, from, stop);
       at_ = block_ + stop;
+      return *at_ == grammar::kCtrlZ ? End() : static_cast<unsigned char>(*at_);
     }
+    const auto stop = static_cast<unsigned>(64 - std::countl_zero(valid_));
+    passed(block_, from, stop);
+    at_ = block_ + stop;
+    return kNotInBlock;
+  }
+
+  /// Moves on to the first block, after the one the walk stands in or at its end, in which
+  /// `test` (of a vector, giving a mask) marks a byte, testing each block at once; to limit()
+  /// where none in this buffer does.
+  template <class Test>
+  void SkipBlocksWithout(Test test) {
+    const char* next = begin_ + ((at_ - begin_ + 63) & ~std::ptrdiff_t{63});
+    for (; next < limit_; next += 64) {
+      if (BlockHasAny<V>(next, test)) {
+        at_ = next;
+        return;
+      }
+    }
+    at_ = limit_;
   }
 
   /// The block the walk stands in, its bits of bytes in the buffer, and its masks.

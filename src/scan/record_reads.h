@@ -295,22 +295,22 @@ class RecordReads {
   // whose last byte before them, CRs passed over, is white space. The walk stands on white
   // space (or at the end) when this begins, so what stands before its block does not count.
   bool SeekEndWord() {
-    return log_.Seek(
-               [](LogCursor<V>& log) -> std::uint64_t {
-                 // Most blocks hold no such letter: one test of the block passes over them.
-                 if (!BlockHasAny<V>(log.block(), [](V bytes) {
-                       return bytes.Equal(grammar::kEndWordLetter) | bytes.Equal(grammar::kCtrlZ);
-                     })) {
-                   return 0;
-                 }
-                 const WordMasks& words = log.Words();
-                 const std::uint64_t white_before = log.WhiteBeforeBlock() ? 1 : 0;
-                 // White space, and the CR runs right after it (or right after the block
-                 // before, where that ended so).
-                 const std::uint64_t ends_white = ThroughCrs(words.white, words.crs, white_before);
-                 return (words.end_letters & (ends_white << 1 | white_before)) | words.ctrl_zs;
-               },
-               Ignore) != kEnd;
+    const auto mask = [](LogCursor<V>& log) {
+      const WordMasks& words = log.Words();
+      const std::uint64_t white_before = log.WhiteBeforeBlock() ? 1 : 0;
+      // White space, and the CR runs right after it (or right after the block before, where
+      // that ended so).
+      const std::uint64_t ends_white = ThroughCrs(words.white, words.crs, white_before);
+      return (words.end_letters & (ends_white << 1 | white_before)) | words.ctrl_zs;
+    };
+    for (;;) {
+      const int found = log_.SeekInBlock(mask, Ignore);
+      if (found != LogCursor<V>::kNotInBlock) return found != kEnd;
+      // Most blocks hold no such letter: one test of each passes over them.
+      log_.SkipBlocksWithout([](V bytes) {
+        return bytes.Equal(grammar::kEndWordLetter) | bytes.Equal(grammar::kCtrlZ);
+      });
+    }
   }
 
   // The file name after the ':': one character dropped, the stem up to its dot (kept), the

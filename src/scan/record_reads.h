@@ -37,6 +37,7 @@ class RecordReads {
       return true;
     }
     ++counts_.callers_by_rules;
+    kept_.waiting = false;  // this record's texts take the place of the one kept
     ReadCallerToken();
     return ReadCallerRecord();
   }
@@ -83,6 +84,7 @@ class RecordReads {
       ++counts_.names_by_rules;
       whole = CaptureFileName(file);
     }
+    TakeKeptCaller();
     uploads_.AddUpload(file.bytes(), name_.bytes(), date_.bytes(), number_++);
     return whole;
   }
@@ -94,20 +96,19 @@ class RecordReads {
   template <class M>
   struct WindowWords {
     const char* at;
-    M white, crs, ctrl_zs, end_letters, nuls, search_stops;
+    M white, crs, ctrl_zs, end_letters, search_stops;
     M word_bytes, starts, ends;
   };
 
   template <class M>
   static WindowWords<M> WordsAt(const char* at) {
-    WindowWords<M> words{at, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    WindowWords<M> words{at, 0, 0, 0, 0, 0, 0, 0, 0};
     for (unsigned half = 0; half < kWindowBytes<M>; half += 64) {
       const WordMasks masks = ClassifyWords<V>(at + half);
       words.white |= M{masks.white} << half;
       words.crs |= M{masks.crs} << half;
       words.ctrl_zs |= M{masks.ctrl_zs} << half;
       words.end_letters |= M{masks.end_letters} << half;
-      words.nuls |= M{masks.nuls} << half;
       words.search_stops |= M{masks.search_stops} << half;
     }
     const M stops = words.white | words.ctrl_zs;
@@ -117,13 +118,20 @@ class RecordReads {
     return words;
   }
 
+  // The masks a word's text is taken from, at `at`: where words end, the CRs and the NULs.
+  template <class M>
+  struct TextMasks {
+    const char* at;
+    M ends, crs, nuls;
+  };
+
   // Adds the word of `words` whose first byte is the bit `first` to `text`: its bytes up to
   // its first NUL, less the CRs in it; CRs right after it (before a line end) are no part of it.
   template <class Into, class M>
-  static void AddWord(Into& text, const WindowWords<M>& words, M first) {
+  static void AddWord(Into& text, const TextMasks<M>& words, M first) {
     const M end = LowestBit(words.ends & (0 - first));
-    const M span = (0 - first) & (end - 1);
-    const M crs_in_it = span & ~words.word_bytes;
+    const M span = (0 - first) & (end - 1);  // word bytes and CRs alone
+    const M crs_in_it = span & words.crs;
     const unsigned from = Lowest(first);
     text.StartWord();
     if (crs_in_it == 0 || crs_in_it + LowestBit(crs_in_it) == end) {
@@ -131,10 +139,11 @@ class RecordReads {
                    Lowest((words.nuls & span) | LowestBit(crs_in_it) | end) - from);
       return;
     }
-    const unsigned to = PastHighest(words.word_bytes & span);
+    const unsigned to = PastHighest(span & ~words.crs);
     for (unsigned half = from / 64 * 64; half < to; half += 64) {
       text.AddWordPiece(words.at + half, std::max(from, half) - half, std::min(to - half, 64u),
-                        static_cast<std::uint64_t>(words.crs >> half));
+                        static_cast<std::uint64_t>(words.crs >> half),
+                        static_cast<std::uint64_t>(words.nuls >> half));
     }
   }
 
@@ -176,24 +185,91 @@ class RecordReads {
     const M end_word = LowestBit(words & near.end_letters);
     if (end_word == 0 || (near.ctrl_zs & (end_word - 1)) != 0) return false;
     // The end word, the two words after it and the date.
-    WindowWords<M> rest = near;
     M date;
     M date_end;
-    if (!FindDate(rest, end_word, date, date_end)) {
-      const char* const end_word_at = near.at + Lowest(end_word);
-      if (log_.limit() - end_word_at < kWindowBytes<M>) return false;
-      rest = WordsAt<M>(end_word_at);
-      if (!FindDate(rest, M{1}, date, date_end)) return false;
+    if (FindDate(near, end_word, date, date_end)) {
+      KeepCaller(near, near, words & (end_word - 1), date);
+      log_.MoveTo(near.at + NextTokenPlace(near.search_stops, near.white, near.starts, date_end));
+      return true;
     }
+    const char* const end_word_at = near.at + Lowest(end_word);
+    if (log_.limit() - end_word_at < kWindowBytes<M>) return false;
+    const WindowWords<M> rest = WordsAt<M>(end_word_at);
+    if (!FindDate(rest, M{1}, date, date_end)) return false;
+    KeepCaller(near, rest, words & (end_word - 1), date);
+    log_.MoveTo(rest.at + NextTokenPlace(rest.search_stops, rest.white, rest.starts, date_end));
+    return true;
+  }
+
+  // A caller record read on windows is kept as a copy of them, their word ends and CRs, and the
+  // first bytes of its name words and date word: on most logs another caller record follows
+  // before any upload, so its texts are built only where an upload takes them.
+  struct KeptWindow {
+    static constexpr std::size_t kCopied =
+        kWindowBytes<Bits128> + Text<grammar::kNameLength>::kPiece;
+    static_assert(TextReader::kSlack >= Text<grammar::kNameLength>::kPiece,
+                  "a window's copy is read whole");
+    alignas(32) char bytes[kCopied];
+    Bits128 ends, crs;
+  };
+  struct KeptCaller {
+    KeptWindow near, rest;
+    Bits128 names, date;  // the first byte of each name word in `near`, and the date's in `rest`
+    bool wide;            // windows of 128 bytes, else 64
+    bool rest_apart;      // the date stands in a window of its own, else in `near`
+    bool waiting;         // the texts are not built yet
+  };
+
+  template <class M>
+  static void Keep(KeptWindow& kept, const WindowWords<M>& words) {
+    std::memcpy(kept.bytes, words.at, kWindowBytes<M> + Text<grammar::kNameLength>::kPiece);
+    kept.ends = words.ends;
+    kept.crs = words.crs;
+  }
+
+  template <class M>
+  void KeepCaller(const WindowWords<M>& near, const WindowWords<M>& rest, M names, M date) {
+    Keep(kept_.near, near);
+    kept_.rest_apart = &rest != &near;
+    if (kept_.rest_apart) Keep(kept_.rest, rest);
+    kept_.names = names;
+    kept_.date = date;
+    kept_.wide = sizeof(M) > sizeof(std::uint64_t);
+    kept_.waiting = true;
+  }
+
+  // Builds the name and date of the caller record kept, where one waits.
+  void TakeKeptCaller() {
+    if (!kept_.waiting) return;
+    kept_.waiting = false;
+    if (kept_.wide) {
+      BuildKeptCaller<Bits128>();
+    } else {
+      BuildKeptCaller<std::uint64_t>();
+    }
+  }
+
+  template <class M>
+  static TextMasks<M> Kept(const KeptWindow& kept) {
+    TextMasks<M> words{kept.bytes, static_cast<M>(kept.ends), static_cast<M>(kept.crs), 0};
+    for (unsigned half = 0; half < kWindowBytes<M>; half += 64) {
+      words.nuls |= M{BlockBits<V>(kept.bytes + half, [](V bytes) { return bytes.Equal('\0'); })}
+                    << half;
+    }
+    return words;
+  }
+
+  template <class M>
+  void BuildKeptCaller() {
+    const TextMasks<M> near = Kept<M>(kept_.near);
+    const TextMasks<M> rest = kept_.rest_apart ? Kept<M>(kept_.rest) : near;
     name_.Clear();
-    for (M names = words & (end_word - 1); names != 0 && !name_.full(); names &= names - 1) {
+    for (auto names = static_cast<M>(kept_.names); names != 0 && !name_.full(); names &= names - 1) {
       AddWord(name_, near, LowestBit(names));
       name_.Add(grammar::kSpace);
     }
     date_.Clear();
-    AddWord(date_, rest, date);
-    log_.MoveTo(rest.at + NextTokenPlace(rest.search_stops, rest.white, rest.starts, date_end));
-    return true;
+    AddWord(date_, rest, static_cast<M>(kept_.date));
   }
 
   // The file name from bit `from` of the window at `at` (after the ':'), where it stands whole
@@ -287,7 +363,7 @@ class RecordReads {
   void ReadWord(Into& text) {
     text.StartWord();
     PassWordBytes([this, &text](const char* block, unsigned from, unsigned to) {
-      text.AddWordPiece(block, from, to, log_.Words().crs);
+      text.AddWordPiece(block, from, to, log_.Words().crs, log_.Words().nuls);
     });
   }
 
@@ -341,6 +417,7 @@ class RecordReads {
   FastPathCounts& counts_;
   Text<grammar::kNameLength> name_;
   Text<grammar::kDateLength> date_;
+  KeptCaller kept_ = {};
   std::uint64_t number_ = 0;
 };
 

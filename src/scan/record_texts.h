@@ -20,8 +20,7 @@ namespace skerrow::scan {
 template <std::size_t kLength>
 class Text {
  public:
-  /// At most this many bytes of a word are handed to AddWord() at once; as many are readable
-  /// from its first.
+  /// Bytes are copied this many at a time: as many are readable from the first handed over.
   static constexpr std::size_t kPiece = 32;
 
   void Clear() { Put(0); }
@@ -38,31 +37,19 @@ class Text {
     std::memcpy(reinterpret_cast<char*>(&room_) + length_, bytes, kPiece);
     Put(std::min(length_ + std::min(length, kPiece), kLength));
   }
-  /// Adds `length` bytes of the word (no CR among them) at `bytes`, up to a NUL, which ends the
-  /// word's text; kPiece bytes are readable there.
-  void AddWord(const char* bytes, std::size_t length) {
-    length = std::min(length, kPiece);
-    const auto nul = static_cast<const char*>(std::memchr(bytes, '\0', length));
-    AddText(bytes, nul != nullptr ? static_cast<std::size_t>(nul - bytes) : length);
-    cut_ = cut_ || nul != nullptr;
-  }
-  /// Adds the bytes [from, to) of `block` that `crs` does not mark.
-  void AddWordPiece(const char* block, unsigned from, unsigned to, std::uint64_t crs) {
-    std::uint64_t left = crs & From(from) & Below(to);
-    // CRs right after the word's text (before a line end) are passed over.
-    if (left != 0 && left == (From(static_cast<unsigned>(std::countr_zero(left))) & Below(to))) {
-      to = static_cast<unsigned>(std::countr_zero(left));
-      left = 0;
-    }
-    for (;;) {
+  /// Adds the bytes [from, to) of `block` that `crs` does not mark, up to the first that `nuls`
+  /// marks, which ends the word's text; kPiece bytes are readable from each.
+  void AddWordPiece(const char* block, unsigned from, unsigned to, std::uint64_t crs,
+                    std::uint64_t nuls) {
+    const std::uint64_t nul = nuls & From(from) & Below(to);
+    if (nul != 0) to = static_cast<unsigned>(std::countr_zero(nul));
+    for (std::uint64_t left = crs & From(from) & Below(to);; left &= left - 1) {
       const unsigned stop = left != 0 ? static_cast<unsigned>(std::countr_zero(left)) : to;
-      for (unsigned at = from; at < stop; at += kPiece) {
-        AddWord(block + at, std::min<std::size_t>(kPiece, stop - at));
-      }
-      if (left == 0) return;
+      AddText(block + from, stop - from);
+      if (left == 0) break;
       from = stop + 1;
-      left &= left - 1;
     }
+    cut_ = cut_ || nul != 0;
   }
   /// Adds `c`, where there is room.
   void Add(char c) {
@@ -93,8 +80,7 @@ class Text {
 class FileName {
  public:
   FileName() {
-    static_assert(grammar::kFileNameLength == 12);
-    std::memcpy(room_.name, "            ", sizeof room_.name);
+    std::memcpy(room_.name, kBlanks, grammar::kFileNameLength);
   }
   const FileNameField& bytes() const { return room_.name; }
 
@@ -102,23 +88,24 @@ class FileName {
     if (count_ < grammar::kFileNameLength) room_.name[count_] = c;
     ++count_;
   }
-  /// Stores the bytes [from, to) of `block` that `crs` does not mark.
+  /// Stores the bytes [from, to) of `block` that `crs` does not mark; 16 bytes are readable
+  /// from each.
   void StorePiece(const char* block, unsigned from, unsigned to, std::uint64_t crs) {
-    if ((crs & From(from) & Below(to)) == 0) {
+    for (std::uint64_t left = crs & From(from) & Below(to);; left &= left - 1) {
+      const unsigned stop = left != 0 ? static_cast<unsigned>(std::countr_zero(left)) : to;
       // Copied at once into the room past the name; the blanks and the NUL are put back after.
       if (count_ < grammar::kFileNameLength) {
         std::memcpy(reinterpret_cast<char*>(&room_) + count_, block + from,
                     sizeof room_.past_the_name);
-        count_ += to - from;
-        Finish();
-      } else {
-        count_ += to - from;
       }
-      return;
+      count_ += stop - from;
+      if (left == 0) break;
+      from = stop + 1;
     }
-    for (unsigned at = from; at < to; ++at) {
-      if ((crs >> at & 1) == 0) Store(block[at]);
+    if (count_ < grammar::kFileNameLength) {
+      std::memcpy(reinterpret_cast<char*>(&room_) + count_, kBlanks, sizeof room_.past_the_name);
     }
+    room_.name[grammar::kFileNameLength] = '\0';
   }
   /// The blank that ends the extension takes the place of the character stored last.
   void BlankLast() {
@@ -128,39 +115,14 @@ class FileName {
   }
 
  private:
-  // Blanks where nothing was stored, and the NUL: the name's 16 bytes as two words, each byte
-  // kept or made a blank by a mask of the places stored (no byte-by-byte loop).
-  void Finish() {
-    static_assert(sizeof room_.name + sizeof room_.past_the_name >= 16);
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    const auto kept = [](std::size_t bytes) {
-      return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
-    };
-    std::uint64_t words[2];
-    std::memcpy(words, &room_, sizeof words);
-    for (std::size_t half = 0; half < 2; ++half) {
-      const std::size_t stored = count_ > 8 * half ? count_ - 8 * half : 0;
-      std::uint64_t word = InByteOrder(words[half]);
-      word = (word & kept(stored)) | (kBlanks & ~kept(stored));
-      words[half] = InByteOrder(word);
-    }
-    std::memcpy(&room_, words, sizeof words);
-    room_.name[grammar::kFileNameLength] = '\0';
-  }
-
-  // Eight bytes turned so that byte i stands in bits 8i to 8i + 7, as a little-endian processor
-  // loads them (and stores them back, turned again).
-  static std::uint64_t InByteOrder(std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-  }
-
   struct Room {
     FileNameField name;
     char past_the_name[16];
   };
   static_assert(sizeof(Room) >= grammar::kFileNameLength - 1 + sizeof(Room::past_the_name),
                 "a copy at the last place stored stays in the room");
+  static constexpr char kBlanks[] = "                ";
+  static_assert(sizeof kBlanks - 1 == sizeof(Room::past_the_name), "as many as a piece copied");
   Room room_ = {};
   std::size_t count_ = 0;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -151,5 +152,19 @@ UploadWindowMasks ClassifyUploadWindow(const char* at) {
 constexpr std::uint64_t From(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
 /// A mask of the bits below `to` (0 to 64).
 constexpr std::uint64_t Below(unsigned to) { return ~From(to); }
+
+/// Calls `run(from, to)` for each stretch of the bytes [from, to) of a block that `crs` does
+/// not mark, a run of CRs passed over at once.
+template <class Run>
+void ForEachStretchWithoutCrs(unsigned from, unsigned to, std::uint64_t crs, Run run) {
+  while (from < to) {
+    const std::uint64_t cr = crs & From(from) & Below(to);
+    const unsigned stop = cr != 0 ? static_cast<unsigned>(std::countr_zero(cr)) : to;
+    run(from, stop);
+    if (cr == 0) return;
+    const std::uint64_t past_the_run = ~crs & From(stop);
+    from = past_the_run != 0 ? static_cast<unsigned>(std::countr_zero(past_the_run)) : 64;
+  }
+}
 
 }  // namespace skerrow::scan

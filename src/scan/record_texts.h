@@ -43,12 +43,9 @@ class Text {
                     std::uint64_t nuls) {
     const std::uint64_t nul = nuls & From(from) & Below(to);
     if (nul != 0) to = static_cast<unsigned>(std::countr_zero(nul));
-    for (std::uint64_t left = crs & From(from) & Below(to);; left &= left - 1) {
-      const unsigned stop = left != 0 ? static_cast<unsigned>(std::countr_zero(left)) : to;
-      AddText(block + from, stop - from);
-      if (left == 0) break;
-      from = stop + 1;
-    }
+    ForEachStretchWithoutCrs(from, to, crs, [&](unsigned start, unsigned stop) {
+      AddText(block + start, stop - start);
+    });
     cut_ = cut_ || nul != 0;
   }
   /// Adds `c`, where there is room.
@@ -91,17 +88,14 @@ class FileName {
   /// Stores the bytes [from, to) of `block` that `crs` does not mark; 16 bytes are readable
   /// from each.
   void StorePiece(const char* block, unsigned from, unsigned to, std::uint64_t crs) {
-    for (std::uint64_t left = crs & From(from) & Below(to);; left &= left - 1) {
-      const unsigned stop = left != 0 ? static_cast<unsigned>(std::countr_zero(left)) : to;
+    ForEachStretchWithoutCrs(from, to, crs, [&](unsigned start, unsigned stop) {
       // Copied at once into the room past the name; the blanks and the NUL are put back after.
       if (count_ < grammar::kFileNameLength) {
-        std::memcpy(reinterpret_cast<char*>(&room_) + count_, block + from,
+        std::memcpy(reinterpret_cast<char*>(&room_) + count_, block + start,
                     sizeof room_.past_the_name);
       }
-      count_ += stop - from;
-      if (left == 0) break;
-      from = stop + 1;
-    }
+      count_ += stop - start;
+    });
     if (count_ < grammar::kFileNameLength) {
       std::memcpy(reinterpret_cast<char*>(&room_) + count_, kBlanks, sizeof room_.past_the_name);
     }

@@ -15,17 +15,16 @@ void ScanLog(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
   LogCursor<V> cursor(log);
   TokenSearch<V> search(cursor);
   RecordReads<V> records(cursor, uploads, counts);
-  for (;;) {
-    const int first = search.Next();
-    if (first == LogCursor<V>::kEnd) return;
+  for (int first = search.Next(); first != LogCursor<V>::kEnd;) {
     if (first == grammar::kCallerMark) {
       if (!records.ReadCaller()) return;
     } else if (!search.ReadUploadToken()) {
-      continue;  // a token that begins no record: the search goes on in it
+      first = search.Next();  // a token that begins no record: the search goes on in it
+      continue;
     } else if (!records.ReadUpload()) {
       return;
     }
-    search.StartHere();  // a token starts where the record ended
+    first = search.NextAfterRecord();  // a token starts where the record ended
   }
 }
 

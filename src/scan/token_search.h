@@ -27,6 +27,18 @@ class TokenSearch {
     origin_count_ = count;
   }
 
+  /// Next() after a record, which the walk stands right after: where a token that may begin a
+  /// record starts right there, it is taken at once.
+  int NextAfterRecord() {
+    StartHere();
+    const char* const at = log_.at();
+    if (at != log_.limit() && (*at == grammar::kCallerMark ||
+                               (*at == grammar::kUploadMark[0] && !PlainlyNoUploadMark(at)))) {
+      return static_cast<unsigned char>(*at);
+    }
+    return Next();
+  }
+
   /// Moves to the next token that may begin a record, a '*' or a 'U' whose eight characters
   /// may be kUploadMark, and returns its first byte; kEnd where the log ends first.
   int Next() {

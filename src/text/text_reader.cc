@@ -1,6 +1,7 @@
 #include "text/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace skerrow {
@@ -14,7 +15,7 @@ alignas(4096) const char kNoBytes[4096 + 1 + TextReader::kSlack] = {};
 TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     : source_(source),
       buffer_(new (std::align_val_t{kPage},
-                   std::nothrow) char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]()),
+                   std::nothrow) char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]),
       bytes_(buffer_ ? buffer_.get() + kPage : const_cast<char*>(kNoBytes) + kPage),
       capacity_(std::max<std::size_t>(buffer_size, 1)) {
   if (!buffer_) {
@@ -22,7 +23,12 @@ TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
     ended_ = true;
     failed_ = true;
     error_ = "out of memory";
+    return;
   }
+  // Scans read the slack around the bytes: it is cleared here and after each fill, and the rest
+  // of the buffer, which reads write, is left as it is (clearing it costs more than a small
+  // log's whole scan).
+  std::memset(buffer_.get(), 0, kPage + kSlack);
 }
 
 bool TextReader::Fill() {
@@ -38,6 +44,7 @@ bool TextReader::Fill() {
   }
   next_ = 0;
   filled_ = static_cast<std::size_t>(n);
+  std::memset(bytes_ + filled_, 0, kSlack);
   ++fills_;
   return true;
 }

@@ -88,6 +88,10 @@ class FileName {
   /// Stores the bytes [from, to) of `block` that `crs` does not mark; 16 bytes are readable
   /// from each.
   void StorePiece(const char* block, unsigned from, unsigned to, std::uint64_t crs) {
+    if (count_ >= grammar::kFileNameLength) {  // past the twelfth, the characters are counted
+      count_ += static_cast<std::size_t>(std::popcount(~crs & From(from) & Below(to)));
+      return;
+    }
     ForEachStretchWithoutCrs(from, to, crs, [&](unsigned start, unsigned stop) {
       // Copied at once into the room past the name; the blanks and the NUL are put back after.
       if (count_ < grammar::kFileNameLength) {

@@ -100,6 +100,9 @@ class RecordReads {
     M word_bytes, starts, ends;
   };
 
+  // Each window is classified anew from its own bytes. Put together instead from the masks of
+  // the aligned blocks under it, kept while a few records are read in them, the dense logs ran
+  // 3 to 22 % slower: the lookup and the shifts cost more than the classification they save.
   template <class M>
   static WindowWords<M> WordsAt(const char* at) {
     WindowWords<M> words{at, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
-#include "uploads/display_codes.h"
+#include "console/dos_colours.h"
 
 namespace skerrow {
 namespace {

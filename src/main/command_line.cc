@@ -26,7 +26,7 @@ constexpr std::array<OptionSpec, 6> kOptions = {{
     {Option::kHelp, 'h', "help", Value::kNone, {}},
     {Option::kVersion, '\0', "version", Value::kNone, {}},
     {Option::kColor, '\0', "color", Value::kOptional, "auto, always or never"},
-    {Option::kFormat, '\0', "format", Value::kRequired, "codes, ansi or plain"},
+    {Option::kFormat, '\0', "format", Value::kRequired, "codes, ansi, plain, pipe or json"},
 }};
 
 void UsageError(CommandLine& line, std::string message) {
@@ -80,6 +80,8 @@ void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
       if (given == "codes") return void(line.format = BulletinFormat::kCodes);
       if (given == "ansi") return void(line.format = BulletinFormat::kAnsi);
       if (given == "plain") return void(line.format = BulletinFormat::kPlain);
+      if (given == "pipe") return void(line.format = BulletinFormat::kPipe);
+      if (given == "json") return void(line.format = BulletinFormat::kJson);
       break;
   }
   UsageError(line, "invalid argument '" + std::string(given) + "' for '--" +

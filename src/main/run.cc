@@ -3,15 +3,14 @@
 #include <new>
 #include <string_view>
 
-#include "console/bulletin_preview.h"
 #include "console/progress_screen.h"
 #include "main/config.h"
 #include "main/exit_status.h"
 #include "platform/file_system.h"
 #include "scan/callers_log_scanner.h"
 #include "text/text_reader.h"
-#include "text/text_writer.h"
 #include "uploads/bulletin.h"
+#include "uploads/bulletin_preview.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow {
@@ -62,18 +61,9 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
   return Failed(kExitConfigFailed, "cannot read configuration file", config_path, cfg.error());
 }
 
-// The bytes of the bulletin that `list` makes, with the BBS's display codes.
-std::string BulletinBytes(const char* BBSname, const UploadList& list) {
-  StringSink bytes;
-  TextWriter bulletin(bytes);
-  WriteBulletin(BBSname, list, bulletin);
-  bulletin.Flush();  // into memory: it cannot fail
-  return bytes.bytes();
-}
-
-// Shows the bulletin that `list` makes on `shown`, as a caller's terminal would.
-RunOutcome ShowPreview(const char* BBSname, const UploadList& list, ByteSink& shown, bool colours) {
-  const std::string preview = PreviewBulletin(BulletinBytes(BBSname, list), colours);
+// Shows `bulletin` on `shown`, as a caller's terminal would.
+RunOutcome ShowPreview(const Bulletin& bulletin, ByteSink& shown, bool colours) {
+  const std::string preview = PreviewBulletin(bulletin, colours);
   if (!shown.Write(preview.data(), preview.size())) {
     return {kExitFailedOutput, "cannot write the preview: " + shown.Error()};
   }
@@ -107,17 +97,23 @@ RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list) 
   return {kExitSuccess, {}};
 }
 
-// Writes the bulletin of `list` in `format` in place of the old one, never over one of
-// `protected_files`.
-RunOutcome ReplaceBulletin(const Config& config, BulletinFormat format,
+// Writes `bulletin` in `format` in place of the old one, never over one of `protected_files`.
+// An old bulletin that holds the same bytes is left as it is, date and all: a BBS tells its
+// callers which bulletins are new by their dates.
+RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, BulletinFormat format,
                            std::initializer_list<ProtectedFile> protected_files,
-                           const UploadList& list, Console& console) {
+                           Console& console) {
   Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   std::string reason;
   if (!out.Open(config.DisplayBBS, protected_files, &reason)) return FailedHere(reason);
-  const std::string bulletin = FormatBulletin(BulletinBytes(config.BBSname, list), format);
-  if (!out.Write(bulletin.data(), bulletin.size())) return FailedHere(out.Error());
+  const std::string bytes = EncodeBulletin(bulletin, format);
+  if (out.AlreadyHolds(bytes)) {
+    MarkCleaningUp(console);
+    return {kExitSuccess, {}};
+  }
+  if (!out.Create(&reason)) return FailedHere(reason);
+  if (!out.Write(bytes.data(), bytes.size())) return FailedHere(out.Error());
   MarkCleaningUp(console);
   if (!out.Commit(&reason)) return FailedHere(reason);
   return {kExitSuccess, {}};
@@ -148,12 +144,13 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   MarkBulletinRunning(console);
   // The bell is a courtesy to a sysop watching; a closed standard output changes nothing.
   if (list.Organize() && outputs.bells != nullptr) outputs.bells->Write("\a\a", 2);
+  const Bulletin bulletin = BuildBulletin(config.BBSname, list);
   if (outputs.preview != nullptr) {
-    return ShowPreview(config.BBSname, list, *outputs.preview, outputs.preview_colours);
+    return ShowPreview(bulletin, *outputs.preview, outputs.preview_colours);
   }
   return ReplaceBulletin(
-      config, outputs.format,
-      {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}}, list,
+      config, bulletin, outputs.format,
+      {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
       console);
 }
 

@@ -220,7 +220,29 @@ bool ReplacementFile::Open(const std::string& path,
     }
   }
   target_ = Utf8(target);
-  const std::wstring directory = DirectoryOf(target);
+  return true;
+}
+
+bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
+  const HANDLE file = CreateFileW(FromUtf8(target_).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  bool same = GetFileSizeEx(file, &size) != 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) == bytes.size();
+  char buffer[1 << 14];
+  for (std::size_t at = 0; same && at < bytes.size();) {
+    DWORD got = 0;
+    same = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0 && got != 0 &&
+           got <= bytes.size() - at && bytes.compare(at, got, buffer, got) == 0;
+    at += got;
+  }
+  CloseHandle(file);
+  return same;
+}
+
+bool ReplacementFile::Create(std::string* error) {
+  const std::wstring directory = DirectoryOf(FromUtf8(target_));
   std::random_device random;
   InterruptGuard guard;
   for (int attempt = 0; attempt < 100; ++attempt) {

@@ -67,10 +67,11 @@ class InputFile final : public ByteSource {
   FileIdentity identity_;
 };
 
-/// Writes a new version of a file and puts it in place of the old one in one step.
-/// The bytes go into a new temporary file beside the target (unnamed where the system allows,
-/// so that nothing is left even when the process is killed); Commit() flushes them to disk and
-/// renames the file over the target. Until then, and whenever anything fails or the run is
+/// Writes a new version of a file and puts it in place of the old one in one step: Open()
+/// finds the target, Create() makes the new file, Write() fills it and Commit() puts it in
+/// place. The bytes go into a new temporary file beside the target (unnamed where the system
+/// allows, so that nothing is left even when the process is killed); Commit() flushes them to
+/// disk and renames the file over the target. Until then, and whenever anything fails or the run is
 /// interrupted, the target stays exactly as it was and no temporary file is left. Only a
 /// regular file is replaced. On POSIX the path is followed name by name as WalkPath() in
 /// safe_path-posix.h says, so that the run writes nowhere another user pointed it; a link's
@@ -85,10 +86,16 @@ class ReplacementFile final : public ByteSink {
   /// Removes the temporary file unless Commit() succeeded.
   ~ReplacementFile() override;
 
-  /// Creates the temporary file for replacing `path`; false with the reason in `error`, also
-  /// when `path` leads to one of `protected_files` ("is the callers log").
+  /// Finds the file that `path` leads to, or where a new one will go, and checks that it may
+  /// be replaced; false with the reason in `error`, also when `path` leads to one of
+  /// `protected_files` ("is the callers log"). Nothing is made yet.
   bool Open(const std::string& path, std::initializer_list<ProtectedFile> protected_files,
             std::string* error);
+  /// True when the old file holds exactly `bytes`, so that replacing it would change nothing;
+  /// false also when there is none or it cannot be read.
+  bool AlreadyHolds(std::string_view bytes) const;
+  /// Creates the temporary file, after Open(); false with the reason in `error`.
+  bool Create(std::string* error);
   bool Write(const char* bytes, std::size_t size) override;
   std::string Error() const override;
   /// Puts the written bytes in place of the target; false with the reason in `error`.

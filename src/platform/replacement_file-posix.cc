@@ -217,19 +217,47 @@ bool ReplacementFile::Open(const std::string& path,
     }
   }
   RemoveLeftovers(end.directory.fd());
-  InterruptGuard guard;
-  std::string name;
-  const int fd = CreateTemporaryFile(end.directory.fd(), &name);
-  if (fd < 0) {
-    *error = "cannot create a file in '" + end.shown_directory + "': " + Reason(errno);
-    return false;
-  }
-  handle_ = fd;
-  temporary_ = name;
   target_ = end.name;
   shown_directory_ = end.shown_directory;
   directory_ = end.directory.release();
   old_entry_ = end.entry.release();
+  return true;
+}
+
+bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
+  struct stat old {};
+  if (old_entry_ < 0 || fstat(Fd(old_entry_), &old) != 0 ||
+      static_cast<std::uint64_t>(old.st_size) != bytes.size()) {
+    return false;
+  }
+  // The descriptor of the old file does not read: it is opened again, and must be the same.
+  const Descriptor file(openat(Fd(directory_), target_.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {};
+  if (!file.valid() || fstat(file.fd(), &opened) != 0 || !SameFile(opened, old)) return false;
+  char buffer[1 << 14];
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = pread(file.fd(), buffer, sizeof buffer, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || static_cast<std::size_t>(n) > bytes.size() - at ||
+        bytes.compare(at, static_cast<std::size_t>(n), buffer, static_cast<std::size_t>(n)) != 0) {
+      return false;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReplacementFile::Create(std::string* error) {
+  InterruptGuard guard;
+  std::string name;
+  const int fd = CreateTemporaryFile(Fd(directory_), &name);
+  if (fd < 0) {
+    *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
+    return false;
+  }
+  handle_ = fd;
+  temporary_ = name;
   if (!temporary_.empty()) RememberPendingFile(directory_, temporary_.c_str());
   return true;
 }

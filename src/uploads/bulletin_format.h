@@ -2,25 +2,30 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "uploads/bulletin.h"
 
 namespace skerrow {
 
 /// How the bulletin file is written.
 enum class BulletinFormat {
-  kCodes,  ///< with the BBS's "@X" colour and paging codes as plain text (the BBS interprets them)
-  kAnsi,   ///< as an ANSI display file (.ANS): the colour codes as SGR escape sequences
-  kPlain,  ///< as a plain display file (.ASC): the text alone
+  kCodes,  ///< with PCBoard's "@X" colour codes and "@MOREOFF@" as plain text (the default)
+  kAnsi,   ///< an ANSI display file (.ANS): each colour as an SGR escape sequence
+  kPlain,  ///< a plain display file (.ASC): the text alone
+  kPipe,   ///< with the pipe colour codes of Mystic, WWIV, Renegade and Synchronet boards
+  kJson,   ///< the uploads as UTF-8 JSON, for web pages and other programs
 };
 
-/// The bulletin `codes` (as WriteBulletin makes it) in `format`, code page 437 bytes with its
-/// line ends as they are. In kAnsi each colour code is one SGR sequence that sets the whole
-/// attribute, as ANSI.SYS takes it (`ESC [ 0 ; ... m`: a bright foreground as bold, a bright
-/// background as blink), "@MOREOFF@" is left out and `ESC [ 0 m` stands before the last line
-/// end; in kPlain every colour code and "@MOREOFF@" is left out. In both, every byte that a
-/// terminal takes as a control (0 to 31 but CR and LF, and 127: ESC among them), which can only
-/// have come from the log or the configuration, is written as '?', so that no name injects an
-/// escape sequence into a caller's terminal.
-std::string FormatBulletin(std::string_view codes, BulletinFormat format);
+/// The bytes of `bulletin` in `format`.
+///
+/// kCodes is the BBS's own format: "@MOREOFF@", an "@X" and two hexadecimal digits (background,
+/// then foreground) wherever the colour changes, code page 437 text, and line ends of CR LF, or
+/// CR LF CR where a line ends as a DOS console ends it. kAnsi sets each colour in full, as ANSI.SYS
+/// takes it (`ESC [ 0 ; ... m`: a bright foreground as bold, a background of 8 or more as blink)
+/// and puts `ESC [ 0 m` before the last line end; kPipe sets the background as |16 to |23 and then
+/// the foreground as |00 to |15 and puts |16|07 before the last line end; kPlain writes the text
+/// alone. These three end every line with CR LF and hold no other CR, nor any control byte.
+/// Every text is written as ShownText() gives it. kJson is as BulletinAsJson() writes it.
+std::string EncodeBulletin(const Bulletin& bulletin, BulletinFormat format);
 
 }  // namespace skerrow

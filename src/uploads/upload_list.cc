@@ -63,4 +63,10 @@ bool UploadList::Organize() {
   return false;
 }
 
+int UploadList::Kept() const {
+  int kept = 0;
+  for (const fileNames& entry : entries_) kept += entry.Filled != 0 ? 1 : 0;
+  return kept;
+}
+
 }  // namespace skerrow

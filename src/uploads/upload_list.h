@@ -49,6 +49,9 @@ class UploadList final : public UploadSink {
   /// texts of the places and returns false.
   bool Organize();
 
+  /// How many uploads the list holds: the good uploads handed to it, at most 15.
+  int Kept() const;
+
   const fileNames& operator[](int place) const {
     return entries_[(oldest_ + static_cast<std::size_t>(place)) % kPlaces];
   }

@@ -1,7 +1,11 @@
 // Whole runs on fixture logs of 0, 3, 15, 16 and 40 good uploads, checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +63,8 @@ TEST(Bulletin, EachFormatOfTheExampleHasItsExactBytes) {
       {{"--format=codes"}, "example-bulletin.bbs"},
       {{"--format=ansi"}, "example-bulletin.ans"},
       {{"--format", "plain"}, "example-bulletin.asc"},
+      {{"--format=pipe"}, "example-bulletin.pipe"},
+      {{"--format=json"}, "example-bulletin.json"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -74,27 +80,116 @@ TEST(Bulletin, EachFormatOfTheExampleHasItsExactBytes) {
   }
 }
 
-TEST(Bulletin, NamesCarryNoEscapeSequenceIntoAnAnsiOrPlainBulletin) {
-  ScratchDirectory dir;
-  // A caller named with ESC, BEL and a colour code of its own, uploading a file whose name
-  // holds a whole escape sequence.
-  dir.Write("callers.log",
-            "* Logon: Eve \x1b[2J\a@X8FMarsh logs on at 12/21/26\n"
-            "Uploaded file: \x1b]0;X\a.ZIP, 1\n");
-  dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.ans\n");
-  const Finished run = RunSkerrow({{"--format=ansi", "bbs.cfg"}, dir.path()});
-  ASSERT_EQ(run.status, 0) << run.standard_error;
-  const std::string ansi = dir.Read("uploads.ans");
-  for (std::size_t at = ansi.find('\x1b'); at != std::string::npos; at = ansi.find('\x1b', at + 1)) {
-    EXPECT_TRUE(ansi.compare(at, 4, "\x1b[0m") == 0 || ansi.compare(at, 4, "\x1b[0;") == 0)
-        << "an SGR sequence of its own at " << at;
-    EXPECT_EQ(ansi.find_first_not_of("0123456789;", ansi.find('[', at) + 1),
-              ansi.find('m', at))
-        << "nothing but an SGR sequence at " << at;
+// A log of hostile callers: terminal sequences, PCBoard's "@X" colours and "@CLS@" macro, pipe
+// colours, ENiGMA's "%UN", a 30-byte name whose last '@' the writer's own code would close, and a
+// date of codes.
+const std::string kHostileLog =
+    "*** Caller: \x1b[2J\a@X41 |04%UN logged on 19:04:12 12/21/26\n"
+    "    Uploaded file: @CLS@.ZIP, 1 bytes\n"
+    "    Uploaded file: \x1b]0;X\a.ZIP, 1 bytes\n"
+    "*** Caller: AAAAAAAAAAAAAAAAAAAAAAAAAAAAA@ logged on 19:04:12 |07@CLS@\n"
+    "    Uploaded file: |04%UN.ZIP, 1 bytes\n";
+
+// Fails where `bytes` (a bulletin in `format`) holds a code that no code of the writer's own
+// explains.
+void ExpectNoCodeButItsOwn(const std::string& format, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const std::string rest = bytes.substr(at, 9);
+    if (byte == '\x1b') {
+      // The writer's own SGR sequences, in the ansi format only.
+      const std::size_t end = bytes.find('m', at);
+      EXPECT_TRUE(format == "ansi" && rest.starts_with("\x1b[0") && end != std::string::npos &&
+                  bytes.find_first_not_of("0123456789;", at + 2) == end)
+          << format << ": ESC at " << at;
+    } else if (byte < 32 || byte == 127) {
+      EXPECT_TRUE(byte == '\n' || (byte == '\r' && (bytes[at + 1] == '\n' || format == "codes")))
+          << format << ": control byte " << int(byte) << " at " << at;
+    } else if (byte == '@' && bytes[at + 1] != ' ') {
+      const bool own_colour = rest.size() >= 4 && rest[1] == 'X' &&
+                              std::isxdigit(static_cast<unsigned char>(rest[2])) &&
+                              std::isxdigit(static_cast<unsigned char>(rest[3]));
+      EXPECT_TRUE(format == "codes" && ((at == 0 && rest == "@MOREOFF@") || own_colour))
+          << format << ": '" << rest << "' at " << at;
+      at += own_colour ? 3 : at == 0 ? 8 : 0;
+    } else if (byte == '|' && std::isdigit(static_cast<unsigned char>(bytes[at + 1]))) {
+      // The writer's own pipe colours come in pairs: a background, then a foreground.
+      const bool own_pair = format == "pipe" && rest.size() >= 6 && rest[3] == '|' &&
+                            std::stoi(rest.substr(1, 2)) >= 16 &&
+                            std::stoi(rest.substr(1, 2)) <= 23 &&
+                            std::stoi(rest.substr(4, 2)) <= 15;
+      EXPECT_TRUE(own_pair) << format << ": '" << rest << "' at " << at;
+      at += 5;
+    } else if (byte == '%' && std::isupper(static_cast<unsigned char>(bytes[at + 1]))) {
+      ADD_FAILURE() << format << ": '" << rest << "' at " << at;
+    }
   }
-  EXPECT_NE(ansi.find("Eve ?[2J?\x1b[0;1;5;37;40mMarsh"), std::string::npos) << ansi;
-  EXPECT_NE(ansi.find("?]0;X?.ZIP"), std::string::npos) << ansi;
-  EXPECT_EQ(ansi.find('\a'), std::string::npos);
+}
+
+TEST(Bulletin, NoCallersTextActsAsACodeInAnyFormat) {
+  for (const std::string format : {"codes", "ansi", "pipe", "plain"}) {
+    ScratchDirectory dir;
+    dir.Write("callers.log", kHostileLog);
+    dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.txt\n");
+    const Finished run = RunSkerrow({{"--format=" + format, "bbs.cfg"}, dir.path()});
+    ASSERT_EQ(run.status, 0) << run.standard_error;
+    const std::string bulletin = dir.Read("uploads.txt");
+    ExpectNoCodeButItsOwn(format, bulletin);
+    for (const char* shown : {"?[2J??X41 ?04?UN ", "?CLS?.ZIP", "?]0;X?.ZIP", "?04?UN.ZIP",
+                              "AAAAAAAAAAAAAAAAAAAAAAAAAAAAA?", "?07?CLS?."}) {
+      EXPECT_NE(bulletin.find(shown), std::string::npos) << format << ": " << shown;
+    }
+  }
+}
+
+TEST(Bulletin, JsonReadsBackAsTheUploadsTheLogHolds) {
+  if (std::system("python3 -c 'import json' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "needs python3 to read the JSON back";
+  }
+  ScratchDirectory dir;
+  dir.Write("callers.log", kHostileLog);
+  dir.Write("bbs.cfg", "Caf\x82 BBS\ncallers.log\nuploads.json\n");
+  ASSERT_EQ(RunSkerrow({{"--format=json", "bbs.cfg"}, dir.path()}).status, 0);
+  // Python's own reader, with each text written out as escapes, one line each.
+  const std::string command =
+      "cd '" + dir.path().string() +
+      "' && python3 -c 'import json; d = json.load(open(\"uploads.json\", encoding=\"utf-8\"));"
+      " print(ascii(d[\"bbs\"])); [print(ascii([u[\"file\"], u[\"uploader\"], u[\"date\"]]))"
+      " for u in d[\"uploads\"]]' > read.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(dir.Read("read.txt"),
+            "'Caf\\xe9 BBS'\n"
+            "['@CLS@.ZIP', '\\x1b[2J\\x07@X41 |04%UN', '12/21/26']\n"
+            "['\\x1b]0;X\\x07.ZIP', '\\x1b[2J\\x07@X41 |04%UN', '12/21/26']\n"
+            "['|04%UN.ZIP', 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAA@', '|07@CLS@']\n");
+}
+
+TEST(Bulletin, AnUnchangedBulletinIsLeftAsItWas) {
+  ScratchDirectory dir;
+  const std::string log = ReadBytes(fs::path(SKERROW_SOURCE) / "examples" / "callers.log");
+  dir.Write("callers.log", log);
+  dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
+  struct stat first {};
+  ASSERT_EQ(stat((dir.path() / "uploads.bbs").c_str(), &first), 0);
+
+  const Finished again = RunSkerrow({{"bbs.cfg"}, dir.path()});
+  EXPECT_EQ(again.status, 0) << again.standard_error;
+  struct stat second {};
+  ASSERT_EQ(stat((dir.path() / "uploads.bbs").c_str(), &second), 0);
+  EXPECT_EQ(second.st_ino, first.st_ino);
+  EXPECT_EQ(second.st_mtim.tv_sec, first.st_mtim.tv_sec);
+  EXPECT_EQ(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+  EXPECT_EQ(second.st_ctim.tv_nsec, first.st_ctim.tv_nsec) << "its metadata untouched too";
+
+  dir.Write("callers.log", log + "*** Caller: Kit Moreau logged on 09:00:00 12/24/26\n"
+                                 "    Uploaded file: NEW.ZIP, 1 bytes\n");
+  ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
+  struct stat third {};
+  ASSERT_EQ(stat((dir.path() / "uploads.bbs").c_str(), &third), 0);
+  EXPECT_NE(third.st_ino, first.st_ino) << "a new upload gives a new bulletin";
+  EXPECT_NE(dir.Read("uploads.bbs").find("NEW.ZIP"), std::string::npos);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}));
 }
 
 }  // namespace

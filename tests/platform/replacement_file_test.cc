@@ -43,7 +43,7 @@ class ReplacementFileTest : public ::testing::Test {
 TEST_F(ReplacementFileTest, TargetChangesOnlyAtCommit) {
   ReplacementFile file;
   std::string error;
-  ASSERT_TRUE(file.Open(target_, {}, &error)) << error;
+  ASSERT_TRUE(file.Open(target_, {}, &error) && file.Create(&error)) << error;
   ASSERT_TRUE(file.Write("new", 3));
   EXPECT_EQ(Target(), "old");
   EXPECT_EQ(Entries(), 1u) << "the new file has no name until it is complete";
@@ -56,7 +56,7 @@ TEST_F(ReplacementFileTest, NoCommitLeavesTheTargetAndNoTemporaryFile) {
   {
     ReplacementFile file;
     std::string error;
-    ASSERT_TRUE(file.Open(target_, {}, &error)) << error;
+    ASSERT_TRUE(file.Open(target_, {}, &error) && file.Create(&error)) << error;
     ASSERT_TRUE(file.Write("half", 4));
   }
   EXPECT_EQ(Target(), "old");
@@ -72,7 +72,9 @@ TEST_F(ReplacementFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
       InstallInterruptHandlers();
       ReplacementFile file;
       std::string error;
-      if (!file.Open(target_, {}, &error) || !file.Write("new", 3)) _exit(10);
+      if (!file.Open(target_, {}, &error) || !file.Create(&error) || !file.Write("new", 3)) {
+        _exit(10);
+      }
       raise(signal_number);
       _exit(11);  // not reached: the interrupt ends the process
     }

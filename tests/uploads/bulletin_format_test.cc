@@ -4,33 +4,70 @@
 
 #include <string>
 
+#include "add_upload.h"
+
 namespace skerrow {
 namespace {
 
-TEST(FormatBulletin, ColourCodesBecomeWholeSgrSequencesOrNothing) {
+TEST(EncodeBulletin, EachColourIsSetInFullWhereItChanges) {
   struct Case {
+    std::uint8_t attribute;
     std::string codes;
     std::string ansi;
-    std::string plain;
+    std::string pipe;
   };
   const Case cases[] = {
-      {"@X0Eabc\r\n", "\x1b[0;1;33;40mabc\x1b[0m\r\n", "abc\r\n"},
-      {"@X04-=-", "\x1b[0;31;40m-=-\x1b[0m", "-=-"},
-      {"@X07x@X70y", "\x1b[0;37;40mx\x1b[0;30;47my\x1b[0m", "xy"},
-      {"@X8F!\r\n", "\x1b[0;1;5;37;40m!\x1b[0m\r\n", "!\r\n"},
-      {"@X1a@XC3", "\x1b[0;1;32;44m\x1b[0;5;36;41m\x1b[0m", ""},
-      {"@MOREOFF@@X0Dtitle\r\n\r", "\x1b[0;1;35;40mtitle\r\n\r\x1b[0m", "title\r\n\r"},
-      {"@MORE@ @CR@", "@MORE@ @CR@\x1b[0m", "@MORE@ @CR@"},
-      {"@XZ1 @X0 @X", "@XZ1 @X0 @X\x1b[0m", "@XZ1 @X0 @X"},
-      {"me@@X0Ehost", "me@\x1b[0;1;33;40mhost\x1b[0m", "me@host"},
-      {std::string("a\x1b[2J\a\x7f\x01\tb\r\n", 12), "a?[2J????b\x1b[0m\r\n", "a?[2J????b\r\n"},
-      {"\xf0\r\n", "\xf0\x1b[0m\r\n", "\xf0\r\n"},
+      {0x0E, "@X0E", "\x1b[0;1;33;40m", "|16|14"},
+      {0x04, "@X04", "\x1b[0;31;40m", "|16|04"},
+      {0x70, "@X70", "\x1b[0;30;47m", "|23|00"},
+      {0x8F, "@X8F", "\x1b[0;1;5;37;40m", "|16|15"},
+      {0x1A, "@X1A", "\x1b[0;1;32;44m", "|17|10"},
+      {0xC3, "@XC3", "\x1b[0;5;36;41m", "|20|03"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatBulletin(c.codes, BulletinFormat::kAnsi), c.ansi) << c.codes;
-    EXPECT_EQ(FormatBulletin(c.codes, BulletinFormat::kPlain), c.plain) << c.codes;
-    EXPECT_EQ(FormatBulletin(c.codes, BulletinFormat::kCodes), c.codes) << c.codes;
+    // Two pieces in the colour, an empty one in grey, one more in the colour.
+    const Bulletin bulletin{{{{{c.attribute, PieceSource::kProgram, "a"},
+                               {c.attribute, PieceSource::kProgram, "b"},
+                               {0x07, PieceSource::kProgram, ""},
+                               {c.attribute, PieceSource::kProgram, "c"}}}}};
+    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kCodes),
+              "@MOREOFF@" + c.codes + "ab@X07" + c.codes + "c\r\n");
+    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kAnsi),
+              c.ansi + "ab\x1b[0;37;40m" + c.ansi + "c\x1b[0m\r\n");
+    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPipe),
+              c.pipe + "ab|16|07" + c.pipe + "c|16|07\r\n");
+    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPlain), "abc\r\n");
   }
+}
+
+TEST(EncodeBulletin, OnlyTheCodesFormatEndsALineAsADosConsoleDoes) {
+  const Bulletin bulletin{{{{{0x07, PieceSource::kProgram, "one"}}, false, true},
+                           {{}, false, false},
+                           {{{0x07, PieceSource::kProgram, "two"}}, false, true}}};
+  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kCodes),
+            "@MOREOFF@@X07one\r\n\r\r\ntwo\r\n\r");
+  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPlain), "one\r\n\r\ntwo\r\n");
+  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kAnsi),
+            "\x1b[0;37;40mone\r\n\r\ntwo\x1b[0m\r\n");
+  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPipe), "|16|07one\r\n\r\ntwo|16|07\r\n");
+}
+
+TEST(EncodeBulletin, JsonHoldsTheUploadsAsStoredDecodedAndEscaped) {
+  UploadList list;
+  AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
+  AddUpload(list, "@CLS@.ZIP   ", "Jos\x82 \"Q\" <b>&\\ ", "\x1b[2J\a", 1);
+  AddUpload(list, "TWO\nLINE.ZI", " lead ", "12/22/26", 2);
+  list.Organize();
+  EXPECT_EQ(EncodeBulletin(BuildBulletin("Caf\x82 \x01\xf0 ", list), BulletinFormat::kJson),
+            "{\"bbs\": \"Caf\xc3\xa9 \\u0001\xe2\x89\xa1\", \"uploads\": [\n"
+            "  {\"file\": \"GAME.ZIP\", \"uploader\": \"Ada Brightwater\", \"date\": "
+            "\"12/21/26\"},\n"
+            "  {\"file\": \"@CLS@.ZIP\", \"uploader\": \"Jos\xc3\xa9 \\\"Q\\\" "
+            "\\u003cb\\u003e\\u0026\\\\\", \"date\": \"\\u001b[2J\\u0007\"},\n"
+            "  {\"file\": \"TWO\\nLINE.ZI\", \"uploader\": \" lead\", \"date\": \"12/22/26\"}\n"
+            "]}\n");
+  EXPECT_EQ(EncodeBulletin(BuildBulletin("BBS", UploadList()), BulletinFormat::kJson),
+            "{\"bbs\": \"BBS\", \"uploads\": [\n]}\n");
 }
 
 }  // namespace

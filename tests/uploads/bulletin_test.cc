@@ -5,6 +5,7 @@
 #include <string>
 
 #include "add_upload.h"
+#include "uploads/bulletin_format.h"
 
 namespace skerrow {
 namespace {
@@ -17,12 +18,8 @@ const std::string kPlaceholderRow =
     "    @X0E------------      @X0CU/Led by: @X0F ------- @X0Con @X0F--/--/--.\r\n\r";
 const std::string kClosing = "\r\n\xf0\r\n";
 
-std::string Bulletin(const char* name, const UploadList& list) {
-  StringSink sink;
-  TextWriter out(sink);
-  WriteBulletin(name, list, out);
-  EXPECT_TRUE(out.Flush());
-  return sink.bytes();
+std::string Codes(const char* name, const UploadList& list) {
+  return EncodeBulletin(BuildBulletin(name, list), BulletinFormat::kCodes);
 }
 
 TEST(WriteBulletin, FixedLinesHaveTheirExactBytes) {
@@ -36,20 +33,20 @@ TEST(WriteBulletin, EmptyListGivesFifteenPlaceholderRows) {
   std::string expected = kTitleStart + "The Driftwood Node last 15 Uploads!\r\n\r" + kSeparator;
   for (int i = 0; i < 15; ++i) expected += kPlaceholderRow;
   expected += kClosing;
-  EXPECT_EQ(Bulletin("The Driftwood Node", list), expected);
+  EXPECT_EQ(Codes("The Driftwood Node", list), expected);
 }
 
 TEST(WriteBulletin, RowsRunFromPlaceFourteenDownAndKeepTheirColumns) {
   UploadList list;
   AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
-  AddUpload(list, "NODELIST.ARC", "Bo @X0B Flint ", "12/22/26", 1);
+  AddUpload(list, "NODELIST.ARC", "Bo Flint ", "12/22/26", 1);
   list.Organize();
 
-  const std::string bulletin = Bulletin("@X0A Name", list);
-  std::string expected = kTitleStart + "@X0A Name last 15 Uploads!\r\n\r" + kSeparator +
+  const std::string bulletin = Codes("The Node", list);
+  std::string expected = kTitleStart + "The Node last 15 Uploads!\r\n\r" + kSeparator +
                          "    @X0EGAME.ZIP          @X0CU/Led by: @X0FAda Brightwater "
                          "@X0Con @X0F12/21/26.\r\n\r"
-                         "    @X0ENODELIST.ARC      @X0CU/Led by: @X0FBo @X0B Flint "
+                         "    @X0ENODELIST.ARC      @X0CU/Led by: @X0FBo Flint "
                          "@X0Con @X0F12/22/26.\r\n\r";
   for (int i = 0; i < 13; ++i) expected += kPlaceholderRow;
   expected += kClosing;
@@ -62,11 +59,36 @@ TEST(WriteBulletin, RowsRunFromPlaceFourteenDownAndKeepTheirColumns) {
   }
 }
 
+TEST(WriteBulletin, TheSysopsNameKeepsItsCodesAndACallersTextNever) {
+  UploadList list;
+  AddUpload(list, "@X41RED.ZIP ", "Bo @X0B Flint ", "12/22/26", 0);
+  list.Organize();
+  const std::string bulletin = Codes("@X0A Node\x01", list);
+  EXPECT_TRUE(bulletin.starts_with(kTitleStart + "@X0A Node\x01 last 15 Uploads!")) << bulletin;
+  EXPECT_NE(bulletin.find("@X0E?X41RED.ZIP       @X0CU/Led by: @X0FBo ?X0B Flint @X0Con"),
+            std::string::npos)
+      << bulletin;
+}
+
 TEST(WriteBulletin, ThirtyCharacterNameIsWrittenWhole) {
   const std::string name(30, 'N');
   const UploadList list;
-  const std::string bulletin = Bulletin(name.c_str(), list);
+  const std::string bulletin = Codes(name.c_str(), list);
   EXPECT_EQ(bulletin.substr(0, 55 + 30), kTitleStart + name + " last 15 Uploads!\r\n\r");
+}
+
+TEST(BuildBulletin, MarksTheRowsThatHoldAnUpload) {
+  for (const std::size_t uploads : {0u, 3u, 15u, 16u}) {
+    UploadList list;
+    for (std::size_t i = 0; i < uploads; ++i) AddUpload(list, "F.ZIP", "U ", "12/01/26", i);
+    list.Organize();
+    const Bulletin bulletin = BuildBulletin("BBS", list);
+    ASSERT_EQ(bulletin.lines.size(), 3u + 15u + 2u);
+    for (std::size_t row = 0; row < 15; ++row) {
+      EXPECT_EQ(bulletin.lines[3 + row].holds_upload, row < uploads)
+          << uploads << " uploads, row " << row;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "uploads/bulletin_json.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "console/cp437.h"
+
+namespace skerrow {
+namespace {
+
+// `text` as a JSON string: code page 437 decoded, trailing blanks removed, escaped.
+std::string JsonString(std::string_view text) {
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  std::string json = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128) {
+      json += GlyphAsUtf8(byte);
+    } else if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (c == '\n') {
+      json += "\\n";
+    } else if (byte < 32 || byte == 127 || c == '<' || c == '>' || c == '&') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      json += escape;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// The text of the first piece of `line` that came from `source`.
+std::string_view TextOf(const BulletinLine& line, PieceSource source) {
+  for (const BulletinPiece& piece : line.pieces) {
+    if (piece.source == source) return piece.text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string BulletinAsJson(const Bulletin& bulletin) {
+  std::string json = "{\"bbs\": " + JsonString(TextOf(bulletin.lines.front(), PieceSource::kBbsName)) +
+                     ", \"uploads\": [";
+  const char* separator = "\n  ";
+  for (const BulletinLine& line : bulletin.lines) {
+    if (!line.holds_upload) continue;
+    json += separator;
+    json += "{\"file\": " + JsonString(TextOf(line, PieceSource::kFileName)) +
+            ", \"uploader\": " + JsonString(TextOf(line, PieceSource::kUploader)) +
+            ", \"date\": " + JsonString(TextOf(line, PieceSource::kDate)) + "}";
+    separator = ",\n  ";
+  }
+  return json + "\n]}\n";
+}
+
+}  // namespace skerrow

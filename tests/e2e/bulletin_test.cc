@@ -192,5 +192,32 @@ TEST(Bulletin, AnUnchangedBulletinIsLeftAsItWas) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}));
 }
 
+TEST(Bulletin, AnotherRendererShowsTheCodesAndTheAnsiBulletinAlike) {
+  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "needs ansilove, which renders PCBoard and ANSI files as pictures";
+  }
+  const std::string example = ReadBytes(fs::path(SKERROW_SOURCE) / "examples" / "callers.log");
+  for (const std::string& log : {example, kHostileLog}) {
+    ScratchDirectory dir;
+    dir.Write("callers.log", log);
+    dir.Write("codes.cfg", "The Driftwood Node\ncallers.log\nuploads.bbs\n");
+    dir.Write("ansi.cfg", "The Driftwood Node\ncallers.log\nuploads.ans\n");
+    ASSERT_EQ(RunSkerrow({{"codes.cfg"}, dir.path()}).status, 0);
+    ASSERT_EQ(RunSkerrow({{"--format=ansi", "ansi.cfg"}, dir.path()}).status, 0);
+    // ansilove knows PCBoard's colours but not its paging codes.
+    const std::string codes = dir.Read("uploads.bbs");
+    ASSERT_TRUE(codes.starts_with("@MOREOFF@"));
+    dir.Write("uploads.pcb", codes.substr(9));
+    const std::string render = "cd '" + dir.path().string() +
+                               "' && ansilove -t pcb uploads.pcb -o codes.png >/dev/null && "
+                               "ansilove -t ans uploads.ans -o ansi.png >/dev/null";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    const std::string codes_picture = dir.Read("codes.png");
+    EXPECT_GT(codes_picture.size(), 1000u);
+    EXPECT_TRUE(codes_picture == dir.Read("ansi.png"))
+        << "the two pictures differ; they are in " << dir.path() << " until the test ends";
+  }
+}
+
 }  // namespace
 }  // namespace skerrow::testing

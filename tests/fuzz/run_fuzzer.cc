@@ -4,6 +4,7 @@
 //
 // Input: one byte n, then n bytes of configuration file, then the callers log. The byte after
 // the log's first one sets how the log is cut into reads.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include "scan/processor_family.h"
 #include "text/byte_stream.h"
 #include "text/text_reader.h"
-#include "text/text_writer.h"
 #include "uploads/bulletin.h"
 #include "uploads/bulletin_format.h"
 #include "uploads/upload_list.h"
@@ -77,31 +77,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   list.Organize();
 
-  StringSink sink;
-  TextWriter out(sink);
-  WriteBulletin(config.BBSname, list, out);
-  Check(out.Flush());
-  const std::string& bulletin = sink.bytes();
+  // The BBS's own format: the sysop's name as written, the program's lines around it.
+  const std::string bulletin =
+      EncodeBulletin(BuildBulletin(config.BBSname, list), BulletinFormat::kCodes);
   Check(bulletin.starts_with("@MOREOFF@@X0D"));
   Check(bulletin.ends_with("\r\n\xf0\r\n"));
   Check(bulletin.find('\0') == std::string::npos);
 
-  // The display formats carry no control byte but the line ends and their own SGR sequences.
-  const std::string plain = FormatBulletin(bulletin, BulletinFormat::kPlain);
-  const std::string ansi = FormatBulletin(bulletin, BulletinFormat::kAnsi);
-  for (const std::string* each : {&plain, &ansi}) {
-    const std::string& formatted = *each;
-    for (std::size_t at = 0; at < formatted.size(); ++at) {
-      const auto byte = static_cast<unsigned char>(formatted[at]);
-      if (byte >= 32 && byte != 127) continue;
-      if (byte == '\r' || byte == '\n') continue;
-      Check(each == &ansi && byte == 27 && formatted.compare(at, 3, "\x1b[0") == 0);
-      const std::size_t end = formatted.find('m', at);
-      Check(end != std::string::npos &&
-            formatted.find_first_not_of("0123456789;", at + 2) == end);
-      at = end;
+  // With a name of the sysop's that holds no code, nothing in any format but the writer's own
+  // codes may act on a terminal or a BBS: no control byte but the line ends, no '@' that a blank
+  // does not follow but "@MOREOFF@" and "@X" colours in codes, no '|' before a digit but the
+  // pipe format's colour pairs, no '%' before a capital.
+  const Bulletin safe_named = BuildBulletin("BBS", list);
+  for (const BulletinFormat format : {BulletinFormat::kCodes, BulletinFormat::kAnsi,
+                                      BulletinFormat::kPipe, BulletinFormat::kPlain}) {
+    const std::string bytes = EncodeBulletin(safe_named, format);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      const auto byte = static_cast<unsigned char>(bytes[at]);
+      const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
+      if (byte == 27) {
+        Check(format == BulletinFormat::kAnsi && bytes.compare(at, 3, "\x1b[0") == 0);
+        const std::size_t end = bytes.find('m', at);
+        Check(end != std::string::npos && bytes.find_first_not_of("0123456789;", at + 2) == end);
+        at = end;
+      } else if (byte == '\r') {
+        Check(next == '\n' || format == BulletinFormat::kCodes);
+      } else if ((byte < 32 && byte != '\n') || byte == 127) {
+        Check(false);
+      } else if (byte == '@' && next != ' ') {
+        Check(format == BulletinFormat::kCodes);
+        if (at == 0) {
+          at += 8;
+        } else {
+          Check(next == 'X' && at + 3 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[at + 2])) != 0 &&
+                std::isxdigit(static_cast<unsigned char>(bytes[at + 3])) != 0);
+          at += 3;
+        }
+      } else if (byte == '|' && std::isdigit(static_cast<unsigned char>(next)) != 0) {
+        Check(format == BulletinFormat::kPipe && at + 5 < bytes.size() && bytes[at + 3] == '|');
+        const int background = std::atoi(bytes.substr(at + 1, 2).c_str());
+        const int foreground = std::atoi(bytes.substr(at + 4, 2).c_str());
+        Check(background >= 16 && background <= 23 && foreground >= 0 && foreground <= 15);
+        at += 5;
+      } else if (byte == '%') {
+        Check(!std::isupper(static_cast<unsigned char>(next)));
+      }
     }
+    if (format == BulletinFormat::kAnsi) Check(bytes.ends_with("\x1b[0m\r\n"));
+    if (format == BulletinFormat::kPipe) Check(bytes.ends_with("|16|07\r\n"));
   }
-  Check(ansi.ends_with("\x1b[0m\r\n"));
+
+  // The JSON holds no raw control byte and one upload for each kept.
+  const std::string json = EncodeBulletin(safe_named, BulletinFormat::kJson);
+  Check(json.starts_with("{\"bbs\": \"BBS\", \"uploads\": [") && json.ends_with("\n]}\n"));
+  std::size_t objects = 0;
+  for (std::size_t at = 0; at < json.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(json[at]);
+    Check(byte >= 32 || byte == '\n');
+    Check(byte != 127 && byte != '<' && byte != '>' && byte != '&');
+    if (json.compare(at, 9, "{\"file\": ") == 0) ++objects;
+  }
+  Check(objects == static_cast<std::size_t>(list.Kept()));
   return 0;
 }

@@ -26,8 +26,9 @@ expect '--quiet' skerrow --q
 expect 'always' skerrow --color = al
 expect 'auto always never' skerrow --color =
 expect '--color=never' skerrow --color=ne
-expect 'codes ansi plain' skerrow --format ''
+expect 'codes ansi pipe plain json' skerrow --format ''
 expect 'ansi' skerrow --format = a
-expect '--format=plain' skerrow --format=p
+expect '--format=plain' skerrow --format=pl
+expect '--format=pipe --format=plain' skerrow --format=p
 expect 'bbs.cfg' skerrow -q bb
 exit $failed

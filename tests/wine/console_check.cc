@@ -18,7 +18,6 @@
 #include "console/cp437.h"
 #include "console/progress_screen.h"
 #include "console_doubles.h"
-#include "uploads/display_codes.h"
 
 namespace {
 
@@ -95,6 +94,37 @@ Expected FromScreen(const Screen& screen, WORD own) {
   // Handed back: the cursor at the start of the line below the model's.
   expected.cursor_row = screen.cursor_row() + 1;
   return expected;
+}
+
+// Hands `reader` the pieces of a codes bulletin as the BBS shows them: Colour(attribute) for
+// each "@X" and two hexadecimal digits, Text(bytes) for the bytes between them; "@MOREOFF@" is
+// left out. The program's own codes are the only ones a bulletin holds.
+template <class Reader>
+void ReadDisplayCodes(std::string_view bulletin, Reader& reader) {
+  constexpr std::string_view kMoreOff = "@MOREOFF@";
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  std::size_t text = 0;
+  for (std::size_t at = bulletin.find('@'); at != std::string_view::npos;
+       at = bulletin.find('@', at)) {
+    const std::string_view rest = bulletin.substr(at);
+    std::size_t code = rest.starts_with(kMoreOff) ? kMoreOff.size() : 0;
+    int attribute = -1;
+    if (rest.size() >= 4 && rest[1] == 'X' && hex(rest[2]) >= 0 && hex(rest[3]) >= 0) {
+      attribute = (hex(rest[2]) & 7) << 4 | hex(rest[3]) | (hex(rest[2]) >= 8 ? 128 : 0);
+      code = 4;
+    }
+    if (code == 0) {
+      ++at;
+      continue;
+    }
+    if (at > text) reader.Text(bulletin.substr(text, at - text));
+    if (attribute >= 0) reader.Colour(static_cast<std::uint8_t>(attribute));
+    at += code;
+    text = at;
+  }
+  if (text < bulletin.size()) reader.Text(bulletin.substr(text));
 }
 
 // The bulletin as a caller's terminal shows it, from the console's first row: glyphs of code
@@ -211,7 +241,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     PreviewModel model(before.wAttributes, !uncoloured);
-    skerrow::ReadDisplayCodes(bulletin, model);
+    ReadDisplayCodes(bulletin, model);
     expected = std::move(model).Finish();
   } else {
     if (!RunToEnd(program + arguments, output, output, false)) {

@@ -22,8 +22,8 @@ printf 'The Driftwood Node\r\ncallers.log\r\nuploads.bbs\r\n' >"$work/bbs.cfg"
 printf 'The Driftwood Node\r\nmissing.log\r\nuploads.bbs\r\n' >"$work/missing.cfg"
 { cat "$fixtures/uploads-15.log"; head -c 1500001 /dev/zero | tr '\0' ' '; } >"$work/big.log"
 printf 'The Driftwood Node\r\nbig.log\r\nuploads.bbs\r\n' >"$work/big.cfg"
-# A BBS name with a glyph outside ASCII (0xF0, "≡"), a background and a blinking one.
-printf '@X1E\360 @X9FDrift@X07 Node\r\ncallers.log\r\npreview.bbs\r\n' >"$work/preview.cfg"
+# A BBS name with a glyph outside ASCII (0xF0, "≡").
+printf '\360 Drift Node\r\ncallers.log\r\npreview.bbs\r\n' >"$work/preview.cfg"
 
 # Runs console_check.exe on SCENARIO in a fresh terminal; leaves its status and report in
 # $work/status and $work/report, and the terminal's text, once it shows LAST, in $work/screen.

@@ -8,7 +8,7 @@ namespace {
 
 // The options, read as getopt_long reads them: short ones alone or grouped ("-qp"), long ones
 // whole or by an unambiguous start ("--prev"), a value after '=' or, for one that needs a
-// value, as the next argument.
+// value, as the next argument; before CONFIG or after it, up to "--".
 enum class Option { kPreview, kQuiet, kHelp, kVersion, kColor, kFormat };
 enum class Value { kNone, kOptional, kRequired };
 
@@ -92,8 +92,8 @@ void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
 // which a value it needs is taken from, and `used_next` says whether it was.
 void ReadLong(std::string_view word, const char* next, bool& used_next, CommandLine& line) {
   const std::size_t equals = word.find('=');
-  const std::string_view name = word.substr(2, equals == std::string_view::npos ? word.npos
-                                                                                : equals - 2);
+  const std::string_view name =
+      word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
   const OptionSpec* spec = LongOption(name);
   if (spec == nullptr) {
     UsageError(line, "unknown option '" + std::string(word.substr(0, equals)) + "'");
@@ -110,8 +110,8 @@ void ReadLong(std::string_view word, const char* next, bool& used_next, CommandL
   }
   if (spec->value == Value::kRequired) {
     if (next == nullptr) {
-      UsageError(line, "option " + shown + " needs an argument (" + std::string(spec->values) +
-                           ")");
+      UsageError(line,
+                 "option " + shown + " needs an argument (" + std::string(spec->values) + ")");
       return;
     }
     used_next = true;
@@ -138,19 +138,18 @@ void ReadShort(std::string_view word, CommandLine& line) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
+  bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word == "--") {
-      if (i + 1 < argc) {
-        line.request = Request::kRun;
-        line.config_path = argv[i + 1];
-      }
-      return line;
+    if (!options_ended && word == "--") {
+      options_ended = true;
+      continue;
     }
-    if (word.size() < 2 || word.front() != '-') {
-      line.request = Request::kRun;
-      line.config_path = argv[i];
-      return line;
+    // The first argument that is not an option is CONFIG, wherever it stands; any later one is
+    // ignored.
+    if (options_ended || word.size() < 2 || word.front() != '-') {
+      if (line.config_path == nullptr) line.config_path = argv[i];
+      continue;
     }
     if (word.starts_with("--")) {
       bool used_next = false;
@@ -161,6 +160,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (line.request != Request::kMissingConfig) return line;
   }
+  if (line.config_path != nullptr) line.request = Request::kRun;
   return line;
 }
 
@@ -197,7 +197,7 @@ std::string_view UsageText() {
          "  -q, --quiet         no warnings on standard error (errors are still reported)\n"
          "  -h, --help          show this help and exit\n"
          "      --version       show the version and exit\n"
-         "      --              end of options: the next argument is CONFIG\n"
+         "      --              end of options: no argument after it is an option\n"
          "\n"
          "Exit status:\n"
          "  0  the bulletin was written (or shown)\n"
@@ -209,7 +209,8 @@ std::string_view UsageText() {
 }
 
 std::string_view VersionText() {
-  return "skerrow " SKERROW_VERSION "\n"
+  return "skerrow " SKERROW_VERSION
+         "\n"
          "Copyright (C) 2026 the skerrow maintainers.\n"
          "License MIT: the LICENSE file that comes with skerrow.\n"
          "This is free software: you are free to change and redistribute it.\n"

@@ -20,10 +20,10 @@ enum class Request {
 /// When a preview is in colour ("--color=WHEN", as in ls and grep).
 enum class Colours { kAuto, kAlways, kNever };
 
-/// The command line, read as getopt_long reads it: options stand before CONFIG, short ones
-/// alone or grouped ("-qp"), long ones whole or by an unambiguous start ("--prev"), with a value
-/// after '=' ("--color=never"; "--format ansi" too, as --format needs one); "--" ends them, a
-/// lone "-" is a path. Arguments after CONFIG are ignored.
+/// The command line, read as getopt_long reads it: options before CONFIG or after it, short
+/// ones alone or grouped ("-qp"), long ones whole or by an unambiguous start ("--prev"), with a
+/// value after '=' ("--color=never"; "--format ansi" too, as --format needs one); "--" ends
+/// them, a lone "-" is a path. Plain arguments after CONFIG are ignored.
 struct CommandLine {
   Request request = Request::kMissingConfig;
   /// "-q" or "--quiet": no warnings on standard error.
@@ -32,7 +32,7 @@ struct CommandLine {
   bool preview = false;
   /// "--color=auto" (colours when standard output is a terminal), "always" or "never".
   Colours colours = Colours::kAuto;
-  /// "--format=FORMAT" or "--format FORMAT": codes (the default), ansi or plain.
+  /// "--format=FORMAT" or "--format FORMAT": codes (the default), ansi, pipe, plain or json.
   BulletinFormat format = BulletinFormat::kCodes;
   /// For kRun, the configuration file's path.
   const char* config_path = nullptr;
@@ -40,7 +40,8 @@ struct CommandLine {
   std::string usage_error;
 };
 
-/// Reads the arguments in order; the first of --help, --version or a usage error decides.
+/// Reads the arguments in order; the first of --help, --version or a usage error decides,
+/// wherever it stands before "--".
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// Whether the preview is in colour: `kAuto` means on a terminal that shows colours

@@ -17,7 +17,9 @@ class LineBuilder {
     current_ = attribute;
   }
   // Text in whatever colour is on: the BBS's format sets none for it.
-  void AddInCurrentColour(std::string text) { Add(current_, PieceSource::kProgram, std::move(text)); }
+  void AddInCurrentColour(std::string text) {
+    Add(current_, PieceSource::kProgram, std::move(text));
+  }
   void EndLine(bool console_line_end) {
     line_.console_line_end = console_line_end;
     bulletin_.lines.push_back(std::move(line_));

@@ -1,6 +1,5 @@
 #include "uploads/bulletin_format.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "console/dos_colours.h"
@@ -34,10 +33,11 @@ std::string AnsiColour(std::uint8_t attribute) {
 
 // Pipe codes have no blink: a background of 8 or more shows as its low three bits.
 std::string PipeColour(std::uint8_t attribute) {
-  char codes[8];
-  std::snprintf(codes, sizeof codes, "|%02d|%02d", 16 + Background(attribute),
-                Foreground(attribute));
-  return codes;
+  const auto code = [](int number) {
+    return std::string{'|', static_cast<char>('0' + number / 10),
+                       static_cast<char>('0' + number % 10)};
+  };
+  return code(16 + Background(attribute)) + code(Foreground(attribute));
 }
 
 std::string NoColour(std::uint8_t) { return {}; }
@@ -54,8 +54,7 @@ struct DisplayStyle {
 constexpr DisplayStyle kCodes{CodesColour, "@MOREOFF@", "", SysopControls::kKept, true};
 constexpr DisplayStyle kAnsi{AnsiColour, "", "\x1b[0m", SysopControls::kShownAsQuestionMarks,
                              false};
-constexpr DisplayStyle kPipe{PipeColour, "", "|16|07", SysopControls::kShownAsQuestionMarks,
-                             false};
+constexpr DisplayStyle kPipe{PipeColour, "", "|16|07", SysopControls::kShownAsQuestionMarks, false};
 constexpr DisplayStyle kPlain{NoColour, "", "", SysopControls::kShownAsQuestionMarks, false};
 
 std::string EncodeDisplay(const Bulletin& bulletin, const DisplayStyle& style) {

@@ -1,6 +1,5 @@
 #include "uploads/bulletin_json.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -22,9 +21,10 @@ std::string JsonString(std::string_view text) {
     } else if (c == '\n') {
       json += "\\n";
     } else if (byte < 32 || byte == 127 || c == '<' || c == '>' || c == '&') {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      json += escape;
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[byte >> 4];
+      json += kHex[byte & 15];
     } else {
       json += c;
     }
@@ -43,8 +43,9 @@ std::string_view TextOf(const BulletinLine& line, PieceSource source) {
 }  // namespace
 
 std::string BulletinAsJson(const Bulletin& bulletin) {
-  std::string json = "{\"bbs\": " + JsonString(TextOf(bulletin.lines.front(), PieceSource::kBbsName)) +
-                     ", \"uploads\": [";
+  std::string json =
+      "{\"bbs\": " + JsonString(TextOf(bulletin.lines.front(), PieceSource::kBbsName)) +
+      ", \"uploads\": [";
   const char* separator = "\n  ";
   for (const BulletinLine& line : bulletin.lines) {
     if (!line.holds_upload) continue;

@@ -31,7 +31,8 @@ TEST(Documentation, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_TRUE(dir.Names().empty()) << "help and version touch no file";
 
   const Finished later = RunSkerrow({{"missing.cfg", "--help"}, dir.path()});
-  EXPECT_EQ(later.status, 2) << "an option after the configuration path is ignored";
+  EXPECT_EQ(later.status, 0) << "an option after the configuration path is an option";
+  EXPECT_EQ(later.standard_output, help.standard_output);
 }
 
 TEST(Documentation, ReadmeShowsTheUsageTextAsTheProgramPrintsIt) {

@@ -8,7 +8,7 @@
 namespace skerrow {
 namespace {
 
-TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
+TEST(ParseCommandLine, OptionsStandAnywhereBeforeTheirEnd) {
   struct Case {
     std::vector<const char*> argv;
     Request request;
@@ -29,11 +29,17 @@ TEST(ParseCommandLine, OptionsStandBeforeTheConfigurationPath) {
       {{"skerrow", "--version"}, Request::kVersion},
       {{"skerrow", "--version", "x"}, Request::kVersion},
       {{"skerrow", "bbs.cfg"}, Request::kRun, false, "bbs.cfg"},
-      {{"skerrow", "bbs.cfg", "--help"}, Request::kRun, false, "bbs.cfg"},
-      {{"skerrow", "bbs.cfg", "--bogus"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "--help"}, Request::kHelp, false, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "--bogus"},
+       Request::kUsageError, false, "bbs.cfg", "unknown option '--bogus'"},
+      {{"skerrow", "bbs.cfg", "--preview"}, Request::kRun, false, "bbs.cfg", "", true},
+      {{"skerrow", "bbs.cfg", "--", "--preview"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "more.cfg", "-q"}, Request::kRun, true, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "--format", "ansi"},
+       Request::kRun, false, "bbs.cfg", "", false, Colours::kAuto, BulletinFormat::kAnsi},
       {{"skerrow", "-q", "bbs.cfg"}, Request::kRun, true, "bbs.cfg"},
       {{"skerrow", "--quiet", "bbs.cfg", "x"}, Request::kRun, true, "bbs.cfg"},
-      {{"skerrow", "bbs.cfg", "-q"}, Request::kRun, false, "bbs.cfg"},
+      {{"skerrow", "bbs.cfg", "-q"}, Request::kRun, true, "bbs.cfg"},
       {{"skerrow", "--", "-odd.cfg"}, Request::kRun, false, "-odd.cfg"},
       {{"skerrow", "-q", "--", "--help"}, Request::kRun, true, "--help"},
       {{"skerrow", "-"}, Request::kRun, false, "-"},

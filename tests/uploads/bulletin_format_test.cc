@@ -17,12 +17,9 @@ TEST(EncodeBulletin, EachColourIsSetInFullWhereItChanges) {
     std::string pipe;
   };
   const Case cases[] = {
-      {0x0E, "@X0E", "\x1b[0;1;33;40m", "|16|14"},
-      {0x04, "@X04", "\x1b[0;31;40m", "|16|04"},
-      {0x70, "@X70", "\x1b[0;30;47m", "|23|00"},
-      {0x8F, "@X8F", "\x1b[0;1;5;37;40m", "|16|15"},
-      {0x1A, "@X1A", "\x1b[0;1;32;44m", "|17|10"},
-      {0xC3, "@XC3", "\x1b[0;5;36;41m", "|20|03"},
+      {0x0E, "@X0E", "\x1b[0;1;33;40m", "|16|14"}, {0x04, "@X04", "\x1b[0;31;40m", "|16|04"},
+      {0x70, "@X70", "\x1b[0;30;47m", "|23|00"},   {0x8F, "@X8F", "\x1b[0;1;5;37;40m", "|16|15"},
+      {0x1A, "@X1A", "\x1b[0;1;32;44m", "|17|10"}, {0xC3, "@XC3", "\x1b[0;5;36;41m", "|20|03"},
   };
   for (const Case& c : cases) {
     // Two pieces in the colour, an empty one in grey, one more in the colour.

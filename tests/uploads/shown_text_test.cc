@@ -55,7 +55,10 @@ std::vector<Case> Cases() {
   for (int byte = 1; byte < 32; ++byte) {
     if (byte != '\n') cases.push_back({"a" + std::string(1, static_cast<char>(byte)) + "b", "a?b"});
   }
-  cases.push_back({"a\x7f" "b", "a?b"});
+  cases.push_back(
+      {"a\x7f"
+       "b",
+       "a?b"});
   return cases;
 }
 

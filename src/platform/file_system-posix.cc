@@ -21,6 +21,21 @@ FileIdentity IdentityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+// Opens `name` in `directory` for reading without waiting for a writer of a FIFO (one with
+// none then reads as empty), and leaves the descriptor's reads blocking as usual.
+int OpenForReading(int directory, const char* name, int flags) {
+  const int fd = openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
+  if (fd < 0) return -1;
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int failure = errno;
+    close(fd);
+    errno = failure;
+    return -1;
+  }
+  return fd;
+}
+
 // Opens the file a path of the configuration leads to, for reading; -1 with the reason in
 // `error`. The file opened is the one the walk checked, or the open is refused.
 int OpenWalkedFile(const std::string& path, std::string* error) {
@@ -34,11 +49,11 @@ int OpenWalkedFile(const std::string& path, std::string* error) {
     *error = Reason(ENOENT);
     return -1;
   }
-  int fd = openat(end.directory.fd(), end.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = OpenForReading(end.directory.fd(), end.name.c_str(), O_NOFOLLOW);
   if (fd < 0 && errno == ELOOP) {
     // A link of /proc that the walk followed (/dev/stdin to a pipe): what it named is opened
     // through the walk's descriptor of it.
-    fd = open(("/proc/self/fd/" + std::to_string(end.entry.fd())).c_str(), O_RDONLY | O_CLOEXEC);
+    fd = OpenForReading(AT_FDCWD, ("/proc/self/fd/" + std::to_string(end.entry.fd())).c_str(), 0);
   }
   struct stat opened {};
   if (fd < 0 || fstat(fd, &opened) != 0) {
@@ -102,7 +117,7 @@ bool InputFile::Open(const std::string& path, std::string* error, PathBytes byte
     fd = OpenWalkedFile(path, error);
     if (fd < 0) return false;
   } else {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = OpenForReading(AT_FDCWD, path.c_str(), 0);
     if (fd < 0) {
       *error = Reason(errno);
       return false;

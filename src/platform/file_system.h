@@ -54,7 +54,7 @@ class InputFile final : public ByteSource {
   ~InputFile() override;
 
   /// Opens `path`; on failure returns false with the system's reason in `error`. A directory
-  /// is refused.
+  /// is refused. A FIFO is opened without waiting for a writer: with none, it reads as empty.
   bool Open(const std::string& path, std::string* error, PathBytes bytes = PathBytes::kWritten);
   long Read(char* buffer, std::size_t capacity) override;
   std::string Error() const override;

@@ -74,13 +74,16 @@ TEST(Interrupt, EverySignalThatWouldEndTheRunEndsItCleanly) {
     dir.Write("bbs.cfg", "BBS\ncallers.fifo\nuploads.bbs\n");
     dir.Write("uploads.bbs", kOld);
     ASSERT_EQ(mkfifo((dir.path() / "callers.fifo").c_str(), 0600), 0);
+    // Held open for writing: the run waits in the scan for bytes that never come.
+    const int writer = open((dir.path() / "callers.fifo").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
     Start start{{"bbs.cfg"}, dir.path()};
     start.terminal = terminal.name();
     SkerrowProcess run(start);
-    // The run has drawn its banner and waits at the FIFO for a writer that never comes.
-    ASSERT_TRUE(run.WaitUntilBlockedIn(SYS_openat)) << what;
+    ASSERT_TRUE(run.WaitUntilBlockedIn(SYS_read)) << what;
     run.Send(signal_number);
     const Finished finished = run.Wait();
+    close(writer);
     EXPECT_EQ(finished.signal, signal_number) << what;
     EXPECT_TRUE(terminal.Output().ends_with("\x18\x1b[0m\r\n"))
         << what << ": the terminal is handed back in its own colours";

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -340,14 +341,19 @@ TEST_F(Run, PreviewShowsTheBulletinAndTouchesNoFile) {
     dir.Write("callers.log", example);
     dir.Write("uploads.bbs", kOldBulletin);
     const std::vector<std::string> before = dir.Names();
-    const Finished run = RunSkerrow({{"--preview", "bbs.cfg"}, dir.path()});
-    EXPECT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
-    EXPECT_EQ(run.standard_output, ReadBytes(fs::path(SKERROW_FIXTURES) / "example-preview.txt"))
-        << c.what << ": not a terminal, so no colours, and no bells";
-    EXPECT_EQ(run.standard_error, "") << c.what;
-    EXPECT_EQ(dir.Names(), before) << c.what;
-    EXPECT_EQ(dir.Read("uploads.bbs"), kOldBulletin) << c.what;
-    EXPECT_TRUE(fs::is_empty(dir.path() / "sub")) << c.what;
+    // The option before the configuration's path or after it, as GNU programs take it.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--preview", "bbs.cfg"}, {"bbs.cfg", "--preview"}}) {
+      const Finished run = RunSkerrow({arguments, dir.path()});
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
+      EXPECT_EQ(run.standard_output,
+                ReadBytes(fs::path(SKERROW_FIXTURES) / "example-preview.txt"))
+          << c.what << ": not a terminal, so no colours, and no bells";
+      EXPECT_EQ(run.standard_error, "") << c.what;
+      EXPECT_EQ(dir.Names(), before) << c.what;
+      EXPECT_EQ(dir.Read("uploads.bbs"), kOldBulletin) << c.what;
+      EXPECT_TRUE(fs::is_empty(dir.path() / "sub")) << c.what;
+    }
   }
 }
 
@@ -402,6 +408,16 @@ TEST_F(Run, LogThatIsNoOrdinaryFileIsReportedAndReadAllTheSame) {
   EXPECT_EQ(run.standard_error,
             "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
             "file.\n");
+  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", {}));
+}
+
+TEST_F(Run, LogThatIsAFifoWithoutAWriterIsReadAsEmpty) {
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  ASSERT_EQ(mkfifo((dir_.path() / "callers.log").c_str(), 0600), 0);
+  SkerrowProcess run({{"bbs.cfg"}, dir_.path()});
+  Finished finished;
+  ASSERT_TRUE(run.WaitFor(std::chrono::seconds(5), &finished)) << "the run waits for a writer";
+  EXPECT_EQ(finished.status, 0) << finished.standard_error;
   EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", {}));
 }
 

@@ -276,23 +276,29 @@ TEST_F(Terminal, MissingArgumentLeavesRowOneAndTheCursorOnRowTwo) {
 
 TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
   dir_.Write("bbs.cfg", "Driftwood\ncallers.fifo\nuploads.bbs\n");
-  ASSERT_EQ(std::system(("mkfifo '" + (dir_.path() / "callers.fifo").string() + "'").c_str()), 0);
-  // The run waits at the FIFO, after the banner and the missing-log message (in yellow), until
-  // SIGTERM ends it; what the shell prints next must come out in the terminal's own colours.
+  ASSERT_EQ(mkfifo((dir_.path() / "callers.fifo").c_str(), 0600), 0);
+  // Held open for writing: the run waits in the scan, after the banner and the missing-log
+  // message (in yellow), until SIGTERM ends it; what the shell prints next must come out in
+  // the terminal's own colours.
+  const int writer = open((dir_.path() / "callers.fifo").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
   const std::string command = "cd '" + dir_.path().string() + "' && { " + SKERROW_BINARY +
                               " bbs.cfg & echo \\$! >pid; wait; }; printf AFTER; touch status; " +
                               "exec sleep 60";
   Shell(Tmux() + " new-session -d -x 80 -y 25 \"" + command + "\"");
-  WaitForText("config file.");
+  WaitForText("Reading from Log File");
+  // Step 1 is marked and the cursor parked (row 22, column 71): the run is in the scan.
+  WaitUntil([&] { return Shell(Tmux() + " display -p '#{cursor_y} #{cursor_x}'") == "21 70\n"; });
   WaitUntil([&] { return fs::exists(dir_.path() / "pid"); });
   Shell("kill -TERM $(cat '" + (dir_.path() / "pid").string() + "')");
   WaitForText("AFTER");
   const ShownScreen s{ParseCapture(CapturePane())};
   EXPECT_EQ(s.Text(4, 1, 12), "config file.");
   EXPECT_EQ(s.At(1, 4).foreground, 93);
-  EXPECT_EQ(s.Text(6, 1, 5), "AFTER") << "on the line below the cursor's row 5";
-  EXPECT_EQ(s.At(1, 6).foreground, 39);
+  EXPECT_EQ(s.Text(23, 1, 5), "AFTER") << "on the line below the parked cursor's row 22";
+  EXPECT_EQ(s.At(1, 23).foreground, 39);
   EXPECT_FALSE(fs::exists(dir_.path() / "uploads.bbs"));
+  close(writer);
 }
 
 TEST_F(Terminal, StoppedRunHandsTheTerminalBackAndDrawsItsScreenAgainWhenContinued) {

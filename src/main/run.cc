@@ -44,6 +44,12 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
   if (!file.Open(config_path, &reason, PathBytes::kTyped)) {
     return Failed(kExitConfigFailed, "cannot open configuration file", config_path, reason);
   }
+  if (const std::string why = file.WhyRootMayNotTrustIt(config_path); !why.empty()) {
+    // Its paths decide what root reads and replaces: only root may have written them.
+    return Failed(kExitConfigFailed, "configuration file", config_path,
+                  why + "; a run as root takes its settings only from a file that root alone "
+                        "may change");
+  }
   identity = file.identity();
   TextReader cfg(file);
   switch (ReadConfig(cfg, MaxPathLength(), config)) {

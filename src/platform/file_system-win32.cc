@@ -169,6 +169,8 @@ bool InputFile::Open(const std::string& path, std::string* error, PathBytes byte
   return true;
 }
 
+std::string InputFile::WhyRootMayNotTrustIt(const std::string&) const { return {}; }
+
 long InputFile::Read(char* buffer, std::size_t capacity) {
   const DWORD wanted = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
   DWORD got = 0;

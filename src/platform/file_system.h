@@ -60,6 +60,11 @@ class InputFile final : public ByteSource {
   std::string Error() const override;
   /// The open file's identity.
   FileIdentity identity() const { return identity_; }
+  /// For a run as root: why the open file, opened as `path`, may not give the run its settings
+  /// (another user owns it, its group or others may write it, or it stands in a directory that
+  /// another user, its group or others may write without the sticky bit), as logrotate refuses
+  /// such a configuration; empty when it may, and always for any other user and on Windows.
+  std::string WhyRootMayNotTrustIt(const std::string& path) const;
 
  private:
   std::intptr_t handle_ = -1;

@@ -26,17 +26,6 @@ constexpr int kMaxLinks = 40;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// The user's login name, or its number where it has none.
-std::string UserName(uid_t user) {
-  passwd entry{};
-  passwd* found = nullptr;
-  char buffer[1024];
-  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
-    return found->pw_name;
-  }
-  return std::to_string(user);
-}
-
 const char* Kind(const struct stat& status) {
   if (S_ISDIR(status.st_mode)) return "directory";
   if (S_ISLNK(status.st_mode)) return "link";
@@ -180,6 +169,16 @@ bool Walk::MayEnter(const std::string& name, const struct stat& entry, bool last
     return Refuse(name, std::string("a ") + Kind(entry) + " owned by " + UserName(entry.st_uid) +
                             " in a directory owned by " + UserName(directory.st_uid));
   }
+  // Into a directory of root's that its group or others may write, without the sticky bit, any
+  // of them may have moved one of root's files: a run as root takes none of those from there.
+  const bool others_may_write = directory.st_uid == 0 &&
+                                (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+                                (directory.st_mode & S_ISVTX) == 0;
+  if (me_ == 0 && others_may_write && entry.st_uid == 0 && !only_replaced) {
+    return Refuse(name, std::string("a ") + Kind(entry) +
+                            " owned by root in a directory of root's that its group or others "
+                            "may write");
+  }
   const bool passed_through = S_ISDIR(entry.st_mode) && !last && entry.st_uid == 0;
   if (voucher_ && entry.st_uid != voucher_->owner && !passed_through) {
     return Refuse(voucher_->link, "a link owned by " + UserName(voucher_->owner) + " to a " +
@@ -288,6 +287,16 @@ bool Walk::Run(const std::string& path, PathEnd* end) {
 }
 
 }  // namespace
+
+std::string UserName(uid_t user) {
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    return found->pw_name;
+  }
+  return std::to_string(user);
+}
 
 Walked WalkPath(const std::string& path, WalkFor purpose, PathEnd* end, std::string* error) {
   Walk walk(purpose, error);

@@ -38,6 +38,8 @@ struct PathEnd {
 /// - a link owned by neither root nor the running user leads only to what its owner owns:
 ///   every name it passes through is its owner's, but directories of root, which it could not
 ///   have planted; the bulletin's directory too;
+/// - for a run as root, out of a directory of root's that its group or others may write,
+///   without the sticky bit, never into an entry of root's (the bulletin's last name excepted);
 /// - in a sticky directory that everybody may write to, a link is followed only when it
 ///   belongs to the running user or to the directory's owner (the kernel's protected_symlinks
 ///   rule, whatever the system's setting), at every name.
@@ -46,5 +48,8 @@ struct PathEnd {
 /// failure kFailed with the system's reason.
 enum class Walked { kToTheEnd, kRefused, kFailed };
 Walked WalkPath(const std::string& path, WalkFor purpose, PathEnd* end, std::string* error);
+
+/// The user's login name, or its number where it has none, as messages name owners.
+std::string UserName(uid_t user);
 
 }  // namespace skerrow

@@ -141,6 +141,16 @@ TEST(ForeignPaths, StepsAnotherUserCouldHavePlantedAreRefused) {
        3,
        "cannot open callers log 'bbs/callers.log': 'callers.log' is a link owned by nobody to a "
        "file owned by root; refused"},
+      {"root's file moved into root's directory that the BBS group may write", "bbs/callers.log",
+       "uploads.bbs",
+       [](const Tree& t) {
+         t.Directory("bbs", kRoot, 02775);
+         fs::rename(t.Path("precious"), t.Path("bbs/callers.log"));
+         fs::copy_file(t.Path("bbs/callers.log"), t.Path("precious"));
+       },
+       3,
+       "cannot open callers log 'bbs/callers.log': 'callers.log' is a file owned by root in a "
+       "directory of root's that its group or others may write; refused"},
       {"the callers log root's file, linked into the BBS user's directory", "bbs/callers.log",
        "uploads.bbs",
        [](const Tree& t) {
@@ -183,6 +193,14 @@ TEST(ForeignPaths, WhatASysopSetsUpOnPurposeIsFollowed) {
          t.File("bbs/uploads.bbs", kRoot, "old", 0640);
        },
        0, ""},
+      {"the BBS user's log and bulletin in root's directory that the BBS group may write",
+       "bbs/callers.log", "bbs/uploads.bbs",
+       [](const Tree& t) {
+         t.Directory("bbs", kRoot, 02775);
+         t.File("bbs/callers.log", kNobody, kLog);
+         t.File("bbs/uploads.bbs", kRoot, "old");
+       },
+       0, ""},
       {"root's link in a sticky directory of root's", "callers.log", "tmp/uploads.bbs",
        [](const Tree& t) {
          t.File("callers.log", kRoot, kLog);
@@ -193,6 +211,69 @@ TEST(ForeignPaths, WhatASysopSetsUpOnPurposeIsFollowed) {
        0, ""},
   };
   for (const Case& c : cases) Check(c);
+}
+
+TEST(ForeignPaths, ARunAsRootTakesItsSettingsOnlyFromAFileRootAloneMayChange) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
+  const std::string config = "BBS\ncallers.log\nuploads.bbs\n";
+  struct TrustCase {
+    std::string what;
+    std::string path;
+    std::function<void(const Tree&)> make;
+    std::string why;  // empty where the run goes on
+  };
+  const std::vector<TrustCase> cases = {
+      {"owned by the BBS user", "bbs.cfg",
+       [&](const Tree& t) { t.File("bbs.cfg", kNobody, config); }, "it is owned by nobody, not root"},
+      {"writable by anybody", "bbs.cfg",
+       [&](const Tree& t) { t.File("bbs.cfg", kRoot, config, 0666); },
+       "its group or others may write it"},
+      {"in the BBS user's directory", "bbs/bbs.cfg",
+       [&](const Tree& t) {
+         t.Directory("bbs", kNobody);
+         t.File("bbs/bbs.cfg", kRoot, config);
+       },
+       "it is in '{root}/bbs', a directory owned by nobody"},
+      {"in root's directory that its group may write", "etc/bbs.cfg",
+       [&](const Tree& t) {
+         t.Directory("etc", kRoot, 0775);
+         t.File("etc/bbs.cfg", kRoot, config);
+       },
+       "it is in '{root}/etc', a directory its group or others may write"},
+      {"root's 0644 file in root's own directory", "etc/bbs.cfg",
+       [&](const Tree& t) {
+         t.Directory("etc", kRoot, 0755);
+         t.File("etc/bbs.cfg", kRoot, config);
+       },
+       ""},
+      {"root's 0644 file in a sticky directory", "tmp/bbs.cfg",
+       [&](const Tree& t) {
+         t.Directory("tmp", kRoot, 01777);
+         t.File("tmp/bbs.cfg", kRoot, config);
+       },
+       ""},
+  };
+  for (const TrustCase& c : cases) {
+    Tree tree;
+    tree.File("callers.log", kRoot, kLog);
+    c.make(tree);
+    const Finished run = RunSkerrow({{c.path}, tree.Root()});
+    if (c.why.empty()) {
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
+      EXPECT_EQ(tree.Read("uploads.bbs"), kBulletin) << c.what;
+      continue;
+    }
+    std::string why = c.why;
+    if (const std::size_t at = why.find("{root}"); at != std::string::npos) {
+      why.replace(at, 6, fs::canonical(tree.Root()).string());
+    }
+    EXPECT_EQ(run.status, 2) << c.what;
+    EXPECT_EQ(run.standard_error, "skerrow: configuration file '" + c.path + "': " + why +
+                                      "; a run as root takes its settings only from a file "
+                                      "that root alone may change\n")
+        << c.what;
+    EXPECT_FALSE(fs::exists(tree.Path("uploads.bbs"))) << c.what;
+  }
 }
 
 TEST(ForeignPaths, TheReplacedBulletinKeepsItsOwnerAndModeButNeverSetuidOrSetgid) {

@@ -130,7 +130,11 @@ TEST_F(Run, FailuresEndWithTheirStatusAndLeaveTheBulletinAlone) {
        {"/dev/zero"},
        "",
        2,
-       "skerrow: configuration file '/dev/zero': a path is longer than the system accepts\n"},
+       geteuid() == 0  // which anybody may write
+           ? "skerrow: configuration file '/dev/zero': its group or others may write it; a run "
+             "as root takes its settings only from a file that root alone may change\n"
+           : "skerrow: configuration file '/dev/zero': a path is longer than the system "
+             "accepts\n"},
       {"configuration of one word of 64 MiB",
        {"bbs.cfg"},
        "BBS\n" + std::string(std::size_t{64} << 20, 'w'),

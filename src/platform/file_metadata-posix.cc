@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #endif
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/posix_io.h"
 
@@ -16,12 +19,6 @@ namespace skerrow {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
 
 #ifdef __linux__
 bool Unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
@@ -100,15 +97,40 @@ bool SetAttribute(int to, const char* name, const std::string& value) {
   return false;
 }
 
-bool CopyExtendedAttributes(const ReplacedFile& old, int to, std::string* error) {
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+// File capabilities would make an executable of the bulletin grant privileges: never carried.
+constexpr const char* kCapabilities = "security.capability";
+
+// Gives `to` the old file's permission bits and extended attributes, and no access list where
+// it had none.
+bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
   const AttributeReader reader(old);
   const std::optional<std::string> names = reader.Names();
   if (!names) {
     *error = "cannot read the extended attributes of the old bulletin: " + Reason(errno);
     return false;
   }
+  const auto has = [&](std::string_view wanted) {
+    for (std::size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
+      if (wanted == names->c_str() + at) return true;
+    }
+    return false;
+  };
+  // An access list that the directory's default gave the new file, where the old file had
+  // none, would let in whom the old one kept out.
+  if (!has(kAccessAcl) && fremovexattr(to, kAccessAcl) != 0 && errno != ENODATA &&
+      !Unsupported(errno)) {
+    *error = "cannot remove the access list the directory gave the new bulletin: " + Reason(errno);
+    return false;
+  }
+  // The mode next: an access list set after it is kept as it was.
+  if (fchmod(to, old.status.st_mode & 01777) != 0) {
+    *error = Reason(errno);
+    return false;
+  }
   for (std::size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
     const char* name = names->c_str() + at;
+    if (std::string_view(name) == kCapabilities) continue;
     const std::optional<std::string> value = reader.Value(name);
     if (!value) {
       if (errno == ENODATA) continue;  // removed meanwhile
@@ -124,29 +146,45 @@ bool CopyExtendedAttributes(const ReplacedFile& old, int to, std::string* error)
   }
   return true;
 }
+
+// Whether the running user may give a file away to another owner: the capability, which a root
+// run in a unit that keeps only some of root's has or not.
+bool MayChangeOwners() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return geteuid() == 0;
+  return (data[0].effective & (1u << CAP_CHOWN)) != 0;
+}
 #else
-bool CopyExtendedAttributes(const ReplacedFile&, int, std::string*) { return true; }
+bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
+  if (fchmod(to, old.status.st_mode & 01777) == 0) return true;
+  *error = Reason(errno);
+  return false;
+}
+
+bool MayChangeOwners() { return geteuid() == 0; }
 #endif
+
+// Gives `to` the old file's owner and group. Where the running user may change owners, a
+// failure is the run's (a system call filter may refuse it); otherwise the group is kept where
+// the running user is a member of it, and the new file is the running user's.
+bool KeepOwner(const struct stat& old, int to, std::string* error) {
+  if (fchown(to, old.st_uid, old.st_gid) == 0) return true;
+  const int failure = errno;
+  if (MayChangeOwners()) {
+    *error = "cannot keep the old bulletin's owner and group: " + Reason(failure);
+    return false;
+  }
+  [[maybe_unused]] const int group_kept = fchown(to, static_cast<uid_t>(-1), old.st_gid);
+  return true;
+}
 
 }  // namespace
 
 bool HandOnMetadata(const ReplacedFile& old, int to, std::string* error) {
-  // The mode first: an access list set after it is kept as it was.
-  if (fchmod(to, old.status.st_mode & 01777) != 0) {
-    *error = Reason(errno);
-    return false;
-  }
-  if (!CopyExtendedAttributes(old, to, error)) return false;
-  // The owner last, while the new file is still the running user's to change; where the system
-  // does not allow it, the new file is the running user's.
-  [[maybe_unused]] const int owner_kept = fchown(to, old.status.st_uid, old.status.st_gid);
-  return true;
-}
-
-bool GiveNewFileMode(int to, std::string* error) {
-  if (fchmod(to, 0666 & ~CurrentUmask()) == 0) return true;
-  *error = Reason(errno);
-  return false;
+  if (!HandOnAccess(old, to, error)) return false;
+  // The owner last, while the new file is still the running user's to change.
+  return KeepOwner(old.status, to, error);
 }
 
 }  // namespace skerrow

@@ -16,15 +16,14 @@ struct ReplacedFile {
   const struct stat& status;
 };
 
-/// Gives the new file `to` (open for writing) what the old file had: its permission bits (not
-/// setuid or setgid), its extended attributes (ACLs, security labels, user attributes) and,
-/// where the system allows (it does for root), its owner and group. The attributes are read
+/// Gives the new file `to` (open for writing) the access of the old file, no more and no less:
+/// its permission bits (not setuid or setgid), its extended attributes (ACLs, security labels,
+/// user attributes; never file capabilities), no access list where it had none (a directory's
+/// default may have given the new file one), and its owner and group. The attributes are read
 /// without opening the old file where /proc is mounted, so a file the running user may not
 /// read still hands on its ACLs. False with the reason in `error` when an attribute cannot be
-/// read or set: a bulletin never loses one silently.
+/// read or set, or when a user that may change owners cannot set the owner: a bulletin never
+/// loses one silently. A user that may not keeps the group where it is a member of it.
 bool HandOnMetadata(const ReplacedFile& old, int to, std::string* error);
-
-/// The permission bits of a new file that replaces none: 0666 less the umask.
-bool GiveNewFileMode(int to, std::string* error);
 
 }  // namespace skerrow

@@ -142,12 +142,13 @@ std::string InputFile::WhyRootMayNotTrustIt(const std::string& path) const {
   if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "its group or others may write it";
   // The directory the file really stands in: through /proc, after every link.
   std::string real(PATH_MAX, '\0');
-  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(handle_)).c_str(), real.data(),
-                             real.size());
+  const ssize_t n =
+      readlink(("/proc/self/fd/" + std::to_string(handle_)).c_str(), real.data(), real.size());
   real = n > 0 && real.front() == '/' ? real.substr(0, static_cast<std::size_t>(n)) : path;
   const std::size_t slash = real.find_last_of('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : real.substr(0, slash);
   struct stat parent {};
   if (stat(directory.c_str(), &parent) != 0) return Reason(errno);
   if (parent.st_uid != 0) {

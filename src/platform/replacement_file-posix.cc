@@ -3,11 +3,17 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/file_metadata-posix.h"
@@ -70,10 +76,11 @@ bool Lock(int fd) {
 
 // Removes what runs killed between naming their new file and renaming it left in `directory`
 // (only possible where the file system has no unnamed files, or for the instant between the
-// two steps): files named ".skerrow-" and six letters, regular, of the running user, with no
-// other link, and not locked, so that no live run is writing them. Housekeeping only: what
-// cannot be looked at is left alone.
-void RemoveLeftovers(int directory) {
+// two steps): files named ".skerrow-" and six letters, regular, of one of `owners` (the
+// running user, the directory's owner, and the bulletin's, which a root run hands its new file
+// to), with no other link, and not locked, so that no live run is writing them. Housekeeping
+// only: what cannot be looked at is left alone.
+void RemoveLeftovers(int directory, std::initializer_list<uid_t> owners) {
   const int listing_fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing_fd < 0) return;
   DIR* listing = fdopendir(listing_fd);
@@ -85,7 +92,9 @@ void RemoveLeftovers(int directory) {
     if (!IsTemporaryName(entry->d_name)) continue;
     struct stat named {};
     if (fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(named.st_mode) || named.st_uid != geteuid() || named.st_nlink != 1) {
+        !S_ISREG(named.st_mode) ||
+        std::find(owners.begin(), owners.end(), named.st_uid) == owners.end() ||
+        named.st_nlink != 1) {
       continue;
     }
     const Descriptor file(openat(directory, entry->d_name,
@@ -104,50 +113,65 @@ void RemoveLeftovers(int directory) {
   closedir(listing);
 }
 
-// A new file under a fresh name in `directory`, locked; its name in `name`. -1 with errno on
-// failure.
-int CreateNamedFile(int directory, std::string* name) {
+// A new file of `mode` under a fresh name in `directory`, locked; its name in `name`. -1 with
+// errno on failure.
+int CreateNamedFile(int directory, mode_t mode, std::string* name) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     *name = FreshName();
-    Descriptor fd(openat(directory, name->c_str(),
-                         O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
+    Descriptor fd(
+        openat(directory, name->c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid()) {
       if (errno == EEXIST) continue;
       return -1;
     }
     // A file system without locks has no leftovers removed either.
-    const bool locked = Lock(fd.fd());
+    if (!Lock(fd.fd())) return fd.release();
     struct stat opened {};
     struct stat named {};
-    // Another run may have taken it for a leftover before the lock: then a new one is made.
-    if (locked && (fstat(fd.fd(), &opened) != 0 ||
-                   fstatat(directory, name->c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-                   !SameFile(opened, named))) {
-      continue;
+    if (fstat(fd.fd(), &opened) != 0) return -1;
+    if (fstatat(directory, name->c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+      // Another run took it for a leftover before the lock, and removed it: a new one is made.
+      if (errno == ENOENT) continue;
+      return -1;
     }
+    if (!SameFile(opened, named)) continue;
     return fd.release();
   }
   errno = EEXIST;
   return -1;
 }
 
-// A new file in `directory`: unnamed where the system allows, so that nothing is left even
-// when the process is killed, otherwise named (`name`). -1 with errno on failure.
-int CreateTemporaryFile(int directory, std::string* name) {
+// A new file of `mode` in `directory`: unnamed where the system allows, so that nothing is
+// left even when the process is killed, otherwise named (`name`). -1 with errno on failure.
+int CreateTemporaryFile(int directory, mode_t mode, std::string* name) {
 #ifdef O_TMPFILE
-  Descriptor unnamed(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  Descriptor unnamed(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
   if (unnamed.valid()) {
     name->clear();
     Lock(unnamed.fd());
     return unnamed.release();
   }
   // Refused for want of room or of access: a named file would be refused just the same.
-  if (errno == EACCES || errno == EPERM || errno == ENOSPC || errno == EDQUOT ||
-      errno == EMFILE || errno == ENFILE || errno == EROFS) {
+  if (errno == EACCES || errno == EPERM || errno == ENOSPC || errno == EDQUOT || errno == EMFILE ||
+      errno == ENFILE || errno == EROFS) {
     return -1;
   }
 #endif
-  return CreateNamedFile(directory, name);
+  return CreateNamedFile(directory, mode, name);
+}
+
+// Whether the directory open as `directory` lets no entry be removed or replaced (append-only
+// or immutable), so that a new file in it could never take the bulletin's place, nor go again.
+bool EntriesStayForever(int directory) {
+#ifdef FS_IOC_GETFLAGS
+  const Descriptor opened(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  int flags = 0;
+  return opened.valid() && ioctl(opened.fd(), FS_IOC_GETFLAGS, &flags) == 0 &&
+         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+  (void)directory;
+  return false;
+#endif
 }
 
 // Gives the unnamed file `fd` the name `name` in `directory`.
@@ -186,10 +210,11 @@ ReplacementFile::~ReplacementFile() {
 
 void ReplacementFile::Discard() {
   InterruptGuard guard;
-  if (handle_ >= 0) close(Fd(handle_));
-  handle_ = -1;
+  // Removed while its lock is held, so that no other run is looking at it as a leftover.
   if (!temporary_.empty()) unlinkat(Fd(directory_), temporary_.c_str(), 0);
   temporary_.clear();
+  if (handle_ >= 0) close(Fd(handle_));
+  handle_ = -1;
   ForgetPendingFile();
 }
 
@@ -216,7 +241,13 @@ bool ReplacementFile::Open(const std::string& path,
       }
     }
   }
-  RemoveLeftovers(end.directory.fd());
+  if (EntriesStayForever(end.directory.fd())) {
+    *error =
+        "'" + end.shown_directory + "' is append-only or immutable: no file in it can be replaced";
+    return false;
+  }
+  RemoveLeftovers(end.directory.fd(), {geteuid(), end.directory_status.st_uid,
+                                       end.exists ? end.status.st_uid : geteuid()});
   target_ = end.name;
   shown_directory_ = end.shown_directory;
   directory_ = end.directory.release();
@@ -251,7 +282,10 @@ bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
 bool ReplacementFile::Create(std::string* error) {
   InterruptGuard guard;
   std::string name;
-  const int fd = CreateTemporaryFile(Fd(directory_), &name);
+  // A first bulletin gets what the directory gives any new file (its default ACL, or the
+  // umask); one that replaces another starts private and then gets the old one's access.
+  const mode_t mode = old_entry_ >= 0 ? 0600 : 0666;
+  const int fd = CreateTemporaryFile(Fd(directory_), mode, &name);
   if (fd < 0) {
     *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
     return false;
@@ -277,8 +311,6 @@ bool ReplacementFile::Seal(std::string* error) {
       return false;
     }
     if (!HandOnMetadata({Fd(directory_), target_, Fd(old_entry_), old}, fd, error)) return false;
-  } else if (!GiveNewFileMode(fd, error)) {
-    return false;
   }
   if (fsync(fd) != 0) {
     *error = Reason(errno);
@@ -302,7 +334,7 @@ bool ReplacementFile::Name(std::string* error) {
   // No /proc, and a kernel that lets only the privileged link a file by its descriptor: the
   // bytes go into a named file instead.
   std::string name;
-  const int named = CreateNamedFile(Fd(directory_), &name);
+  const int named = CreateNamedFile(Fd(directory_), old_entry_ >= 0 ? 0600 : 0666, &name);
   if (named < 0) {
     *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
     return false;
@@ -312,8 +344,8 @@ bool ReplacementFile::Name(std::string* error) {
   RememberPendingFile(directory_, temporary_.c_str());
   struct stat written {};
   int failure = 0;
-  const bool copied = fstat(unnamed, &written) == 0 &&
-                      CopyBytes(unnamed, named, written.st_size, &failure);
+  const bool copied =
+      fstat(unnamed, &written) == 0 && CopyBytes(unnamed, named, written.st_size, &failure);
   close(unnamed);
   if (!copied) {
     *error = Reason(failure != 0 ? failure : errno);
@@ -332,18 +364,20 @@ bool ReplacementFile::Commit(std::string* error) {
     Discard();
     return false;
   }
-  const int fd = Fd(handle_);
-  handle_ = -1;
-  if (close(fd) != 0 ||
-      renameat(Fd(directory_), temporary_.c_str(), Fd(directory_), target_.c_str()) != 0) {
+  // Renamed while the new file is still open and locked, so that no other run can take it for
+  // a leftover in between.
+  if (renameat(Fd(directory_), temporary_.c_str(), Fd(directory_), target_.c_str()) != 0) {
     *error = Reason(errno);
     Discard();
     return false;
   }
-  // The new bulletin is in place: from here on the run finishes whatever comes.
+  // The new bulletin is in place: from here on the run finishes whatever comes. Its bytes are
+  // on disk already (Seal), so closing it has nothing left to report.
   IgnoreInterrupts();
   temporary_.clear();
   ForgetPendingFile();
+  close(Fd(handle_));
+  handle_ = -1;
   // Make the rename itself durable; a directory that cannot be synced changes nothing.
   const Descriptor synced(openat(Fd(directory_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (synced.valid()) fsync(synced.fd());

@@ -22,7 +22,8 @@ constexpr uid_t kRoot = 0;
 const std::string kLog =
     "*** Caller: Ada Brightwater logged on 19:04:12 12/01/26\r\n"
     "    Uploaded file: DOOMWAD.ZIP, 120388 bytes\r\n";
-const std::string kBulletin = ExpectedBulletin("BBS", {{"DOOMWAD.ZIP", "Ada Brightwater ", "12/01/26"}});
+const std::string kBulletin =
+    ExpectedBulletin("BBS", {{"DOOMWAD.ZIP", "Ada Brightwater ", "12/01/26"}});
 const std::string kPrecious = "root's own file\n";
 
 // A scratch tree that both users can enter, with entries of either owner.
@@ -81,8 +82,7 @@ void Check(const Case& c) {
 TEST(ForeignPaths, StepsAnotherUserCouldHavePlantedAreRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
   const std::vector<Case> cases = {
-      {"the bulletin a link of the BBS user to root's file", "bbs/callers.log",
-       "bbs/uploads.bbs",
+      {"the bulletin a link of the BBS user to root's file", "bbs/callers.log", "bbs/uploads.bbs",
        [](const Tree& t) {
          t.Directory("bbs", kNobody);
          t.File("bbs/callers.log", kNobody, kLog);
@@ -132,8 +132,7 @@ TEST(ForeignPaths, StepsAnotherUserCouldHavePlantedAreRefused) {
        4,
        "cannot write bulletin 'tmp/evil/uploads.bbs': 'evil' is a link owned by nobody in a "
        "sticky directory owned by root; refused"},
-      {"the callers log a link of the BBS user to root's file", "bbs/callers.log",
-       "uploads.bbs",
+      {"the callers log a link of the BBS user to root's file", "bbs/callers.log", "uploads.bbs",
        [](const Tree& t) {
          t.Directory("bbs", kNobody);
          t.Link("@precious", "bbs/callers.log", kNobody);
@@ -224,7 +223,8 @@ TEST(ForeignPaths, ARunAsRootTakesItsSettingsOnlyFromAFileRootAloneMayChange) {
   };
   const std::vector<TrustCase> cases = {
       {"owned by the BBS user", "bbs.cfg",
-       [&](const Tree& t) { t.File("bbs.cfg", kNobody, config); }, "it is owned by nobody, not root"},
+       [&](const Tree& t) { t.File("bbs.cfg", kNobody, config); },
+       "it is owned by nobody, not root"},
       {"writable by anybody", "bbs.cfg",
        [&](const Tree& t) { t.File("bbs.cfg", kRoot, config, 0666); },
        "its group or others may write it"},

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/expected_bulletin.h"
@@ -50,12 +53,12 @@ std::string AccessList(uid_t named_user, std::uint16_t named_permissions) {
     put32(id);
   };
   constexpr std::uint32_t kUndefined = 0xffffffff;
-  put32(2);  // the format's version
-  entry(0x01, 6, kUndefined);                 // owner rw
+  put32(2);                                    // the format's version
+  entry(0x01, 6, kUndefined);                  // owner rw
   entry(0x02, named_permissions, named_user);  // the named user
-  entry(0x04, 4, kUndefined);                 // group r
-  entry(0x10, 4, kUndefined);                 // mask r
-  entry(0x20, 0, kUndefined);                 // others nothing
+  entry(0x04, 4, kUndefined);                  // group r
+  entry(0x10, 4, kUndefined);                  // mask r
+  entry(0x20, 0, kUndefined);                  // others nothing
   return bytes;
 }
 
@@ -106,8 +109,17 @@ TEST_F(Replacement, WithoutLinkingAnUnnamedFileANamedOneTakesItsPlace) {
   // Neither linkat(AT_EMPTY_PATH) nor the one through /proc: as on a kernel before 6.10 for an
   // unprivileged user, without /proc mounted. LeakSanitizer, where the build has it, cannot
   // work under a tracer.
-  start.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o",
-                   "/dev/null", "-e", "trace=linkat", "-e", "inject=linkat:error=ENOENT"};
+  start.wrapper = {"env",
+                   "ASAN_OPTIONS=detect_leaks=0",
+                   "strace",
+                   "-f",
+                   "-qq",
+                   "-o",
+                   "/dev/null",
+                   "-e",
+                   "trace=linkat",
+                   "-e",
+                   "inject=linkat:error=ENOENT"};
   ExpectNewBulletin(RunSkerrow(start), marked);
 }
 
@@ -216,6 +228,162 @@ TEST_F(Replacement, OnlyCertainLeftoversOfKilledRunsAreRemoved) {
   for (const Leftover& file : expected) {
     EXPECT_EQ(fs::exists(dir_.path() / file.name), !file.removed) << file.name;
   }
+}
+
+TEST_F(Replacement, ManyRunsAtOnceAllSucceedAndLeaveOneWholeBulletin) {
+  // Each run's new file stays locked until it has taken the bulletin's place, so that no other
+  // run takes it for a killed run's leftover.
+  // Two BBS names by turns, so that every run has a new bulletin to write.
+  dir_.Write("other.cfg", "Other BBS\ncallers.log\nuploads.bbs\n");
+  const std::string other =
+      ExpectedBulletin("Other BBS", {{"DOOMWAD.ZIP", "Ada Brightwater ", "12/01/26"}});
+  const int rounds = kSanitized ? 40 : 200;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<std::unique_ptr<SkerrowProcess>> runs;
+    for (int i = 0; i < 10; ++i) {
+      runs.push_back(std::make_unique<SkerrowProcess>(
+          Start{{i % 2 == 0 ? "bbs.cfg" : "other.cfg"}, dir_.path()}));
+    }
+    for (const std::unique_ptr<SkerrowProcess>& run : runs) {
+      const Finished finished = run->Wait();
+      ASSERT_EQ(finished.status, 0) << "round " << round << ": " << finished.standard_error;
+    }
+    const std::string bulletin = dir_.Read("uploads.bbs");
+    ASSERT_TRUE(bulletin == kBulletin || bulletin == other) << "round " << round;
+    ASSERT_TRUE(Leftovers().empty()) << "round " << round;
+  }
+}
+
+TEST_F(Replacement, AnOwnerThatCannotBeKeptEndsTheRunAndKeepsTheOldBulletin) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the old bulletin another owner";
+  if (!HasStrace()) GTEST_SKIP() << "needs strace, to refuse fchown as a system call filter does";
+  ASSERT_EQ(chown(bulletin_.c_str(), kNobody, kNobody), 0);
+  Start start{{"bbs.cfg"}, dir_.path()};
+  start.wrapper = {"strace",       "-f",        "-qq",
+                   "-o",           "/dev/null", "-e",
+                   "trace=fchown", "-e",        "inject=fchown:error=EPERM"};
+  const Finished run = RunSkerrow(start);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.standard_error,
+            "skerrow: cannot write bulletin 'uploads.bbs': cannot keep the old bulletin's owner "
+            "and group: Operation not permitted\n");
+  EXPECT_EQ(dir_.Read("uploads.bbs"), kOld);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(Replacement, AnUnprivilegedRunKeepsAGroupItIsAMemberOf) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  constexpr gid_t kReaders = 100;  // a group the run's user is a member of, not its own
+  const fs::path bbs = dir_.path() / "bbs";
+  fs::create_directory(bbs);
+  ASSERT_EQ(chown(bbs.c_str(), kNobody, kNobody), 0);
+  fs::rename(bulletin_, bbs / "uploads.bbs");
+  ASSERT_EQ(chown((bbs / "uploads.bbs").c_str(), 0, kReaders), 0);
+  ASSERT_EQ(chmod((bbs / "uploads.bbs").c_str(), 0640), 0);
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nbbs/uploads.bbs\n");
+  Start start{{"bbs.cfg"}, dir_.path()};
+  start.user = kNobody;
+  start.groups = {kReaders};
+  const Finished run = RunSkerrow(start);
+  ASSERT_EQ(run.status, 0) << run.standard_error;
+  struct stat status {};
+  ASSERT_EQ(stat((bbs / "uploads.bbs").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody) << "the owner cannot be given away without privilege";
+  EXPECT_EQ(status.st_gid, kReaders) << "the group's readers keep the bulletin";
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// What `command` prints, or "failed" when it fails.
+std::string Output(const std::string& command) {
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return "failed";
+  std::string output;
+  char buffer[512];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  return pclose(pipe) == 0 ? output : "failed";
+}
+
+TEST_F(Replacement, TheNewBulletinHasTheOldOnesAccessNoMoreNoLess) {
+  const fs::path acl = dir_.path() / "acl";
+  fs::create_directory(acl);
+  if (Output("setfacl -d -m u:" + std::to_string(kNobody) + ":r '" + acl.string() + "'") ==
+      "failed") {
+    GTEST_SKIP() << "needs setfacl (Debian's acl) and a file system with access lists";
+  }
+  const auto list = [&](const std::string& name) {
+    return Output("getfacl -c -n '" + (acl / name).string() + "'");
+  };
+  // Made after the default: the two old bulletins, one with the directory's list and one
+  // whose list the sysop removed.
+  dir_.Write("acl/listed.bbs", kOld);
+  ASSERT_EQ(Output("setfacl -m u:" + std::to_string(kNobody) + ":rw '" +
+                   (acl / "listed.bbs").string() + "'"),
+            "");
+  dir_.Write("acl/unlisted.bbs", kOld);
+  ASSERT_EQ(Output("setfacl -b '" + (acl / "unlisted.bbs").string() + "'"), "");
+  const std::string listed_before = list("listed.bbs");
+  const std::string unlisted_before = list("unlisted.bbs");
+  ASSERT_NE(listed_before.find("user:65534:rw-"), std::string::npos) << listed_before;
+  ASSERT_EQ(unlisted_before.find("user:65534"), std::string::npos) << unlisted_before;
+
+  for (const char* name : {"listed.bbs", "unlisted.bbs", "first.bbs"}) {
+    dir_.Write("bbs.cfg", std::string("BBS\ncallers.log\nacl/") + name + "\n");
+    Start start{{"bbs.cfg"}, dir_.path()};
+    // A strict umask, which the directory's default list overrides for a new file.
+    start.wrapper = {"sh", "-c", "umask 077 && exec \"$0\" \"$@\""};
+    const Finished run = RunSkerrow(start);
+    ASSERT_EQ(run.status, 0) << name << ": " << run.standard_error;
+    EXPECT_EQ(dir_.Read(std::string("acl/") + name), kBulletin) << name;
+  }
+  EXPECT_EQ(list("listed.bbs"), listed_before);
+  EXPECT_EQ(list("unlisted.bbs"), unlisted_before) << "no list where the old bulletin had none";
+  // A first bulletin gets what touch would: the default list, its mask not cut by the umask.
+  const std::string first = list("first.bbs");
+  EXPECT_NE(first.find("user:65534:r--"), std::string::npos) << first;
+  EXPECT_NE(first.find("mask::r"), std::string::npos) << first;
+}
+
+TEST_F(Replacement, ALeftoverOfARootRunIsRemovedWhoeverItWasGivenTo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
+  const fs::path bbs = dir_.path() / "bbs";
+  fs::create_directory(bbs);
+  ASSERT_EQ(chown(bbs.c_str(), kNobody, kNobody), 0);
+  dir_.Write("bbs/uploads.bbs", kOld);
+  dir_.Write("bbs/.skerrow-Qw3rty", "a killed root run's, given to the bulletin's owner");
+  dir_.Write("bbs/.skerrow-Zx9abc", "a third user's");
+  for (const auto& [name, owner] :
+       {std::pair{"uploads.bbs", kNobody}, std::pair{".skerrow-Qw3rty", kNobody},
+        std::pair{".skerrow-Zx9abc", uid_t{12345}}}) {
+    ASSERT_EQ(chown((bbs / name).c_str(), owner, owner), 0) << name;
+  }
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nbbs/uploads.bbs\n");
+  const Finished run = RunSkerrow({{"bbs.cfg"}, dir_.path()});
+  ASSERT_EQ(run.status, 0) << run.standard_error;
+  EXPECT_FALSE(fs::exists(bbs / ".skerrow-Qw3rty"));
+  EXPECT_TRUE(fs::exists(bbs / ".skerrow-Zx9abc"));
+}
+
+TEST_F(Replacement, AnAppendOnlyDirectoryIsRefusedBeforeAnythingIsMadeInIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a directory append-only";
+  const fs::path fixed = dir_.path() / "fixed";
+  fs::create_directory(fixed);
+  dir_.Write("fixed/uploads.bbs", kOld);
+  if (Output("chattr +a '" + fixed.string() + "'") == "failed") {
+    GTEST_SKIP() << "needs chattr and a file system with append-only directories";
+  }
+  // Taken away again whatever happens, or the scratch directory could not be removed.
+  const std::unique_ptr<const fs::path, void (*)(const fs::path*)> unfix(
+      &fixed, [](const fs::path* path) { Output("chattr -a '" + path->string() + "'"); });
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nfixed/uploads.bbs\n");
+  const Finished run = RunSkerrow({{"bbs.cfg"}, dir_.path()});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.standard_error,
+            "skerrow: cannot write bulletin 'fixed/uploads.bbs': 'fixed' is append-only or "
+            "immutable: no file in it can be replaced\n");
+  EXPECT_EQ(dir_.Read("fixed/uploads.bbs"), kOld);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fixed)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"uploads.bbs"});
 }
 
 }  // namespace

@@ -350,8 +350,7 @@ TEST_F(Run, PreviewShowsTheBulletinAndTouchesNoFile) {
          {std::vector<std::string>{"--preview", "bbs.cfg"}, {"bbs.cfg", "--preview"}}) {
       const Finished run = RunSkerrow({arguments, dir.path()});
       EXPECT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
-      EXPECT_EQ(run.standard_output,
-                ReadBytes(fs::path(SKERROW_FIXTURES) / "example-preview.txt"))
+      EXPECT_EQ(run.standard_output, ReadBytes(fs::path(SKERROW_FIXTURES) / "example-preview.txt"))
           << c.what << ": not a terminal, so no colours, and no bells";
       EXPECT_EQ(run.standard_error, "") << c.what;
       EXPECT_EQ(dir.Names(), before) << c.what;

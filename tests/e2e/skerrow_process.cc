@@ -120,7 +120,8 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
     }
     if (start.without_proc && !HideProc()) _exit(123);
     if (other_user &&
-        (setgroups(0, nullptr) != 0 || setgid(start.user) != 0 || setuid(start.user) != 0)) {
+        (setgroups(start.groups.size(), start.groups.data()) != 0 || setgid(start.user) != 0 ||
+         setuid(start.user) != 0)) {
       _exit(125);
     }
     const int nothing = open("/dev/null", O_RDONLY);

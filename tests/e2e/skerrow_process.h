@@ -49,6 +49,7 @@ struct Start {
   rlim_t address_space_limit = RLIM_INFINITY;
   rlim_t open_files_limit = RLIM_INFINITY;  ///< the most descriptors the run may have open
   uid_t user = static_cast<uid_t>(-1);  ///< run as this user and group (needs root), or as is
+  std::vector<gid_t> groups = {};       ///< with these supplementary groups, for `user`
   bool without_proc = false;            ///< run where no /proc is mounted (needs root)
   std::vector<std::string> wrapper = {};  ///< a command to run the program under (strace ...)
   std::filesystem::path terminal = {};    ///< a terminal to run on, with TERM=xterm; else none

@@ -333,9 +333,8 @@ TEST_F(Terminal, StoppedRunHandsTheTerminalBackAndDrawsItsScreenAgainWhenContinu
 
   Shell(Tmux() + " send-keys \"fg; echo \\$? >status\" Enter");
   // The screen as it was: the banner on row 1 again, step 1 blinking.
-  WaitUntil([&] {
-    return Shell(Tmux() + " capture-pane -p").starts_with("Vantrel Software's Skerrow");
-  });
+  WaitUntil(
+      [&] { return Shell(Tmux() + " capture-pane -p").starts_with("Vantrel Software's Skerrow"); });
   s = ShownScreen{ParseCapture(Shell(Tmux() + " capture-pane -p -e -N"))};
   EXPECT_EQ(s.Text(1, 1, 30), "Vantrel Software's Skerrow... ");
   EXPECT_EQ(s.Text(5, 22, 42), "Reading from Log File");

@@ -1,7 +1,6 @@
 #include "console/terminal_display.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/renderer.h"
 
@@ -25,9 +24,8 @@ void TerminalDisplay::Show(const Screen& screen) {
   if (terminal_.TakeScreenLost()) shown_.reset();
   const std::string bytes = RenderChanges(shown_ ? &*shown_ : nullptr, screen, columns_, rows_);
   // A terminal that has gone away is no reason to stop making the bulletin.
-  if (!bytes.empty()) terminal_.Write(bytes.data(), bytes.size());
+  terminal_.Draw(bytes, RenderChanges(nullptr, screen, columns_, rows_));
   shown_ = screen;
-  terminal_.SetRedraw(RenderChanges(nullptr, screen, columns_, rows_));
 }
 
 void TerminalDisplay::Bell() {
@@ -38,8 +36,7 @@ void TerminalDisplay::Finish() {
   if (finished_) return;
   finished_ = true;
   // A run that never drew anything leaves the terminal untouched.
-  terminal_.SetRedraw({});
-  if (shown_) terminal_.Write(kHandBackTerminal, std::strlen(kHandBackTerminal));
+  if (shown_) terminal_.Draw(kHandBackTerminal, {});
   terminal_.SetRestore({});
 }
 

@@ -42,7 +42,12 @@ class TtyTerminal final : public Terminal {
     }
     return WriteAll(fd_, bytes, size, &error_);
   }
-  void SetRedraw(std::string_view bytes) override { SetStopRedraw(fd_, bytes); }
+  bool Draw(std::string_view bytes, std::string_view redraw) override {
+    StopGuard guard;
+    const bool written = Write(bytes.data(), bytes.size());
+    SetStopRedraw(fd_, redraw);
+    return written;
+  }
   bool TakeScreenLost() override {
     const bool lost = skerrow::TakeScreenLost();
     return std::exchange(missed_, false) || lost;

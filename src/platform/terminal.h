@@ -23,10 +23,14 @@ class Terminal : public ByteSink {
   /// Bytes that hand the terminal back as the run found it; they are written also when the
   /// run is interrupted.
   virtual void SetRestore(std::string_view bytes) = 0;
-  /// Bytes that draw the whole screen as it is shown now: written when the run goes on in the
-  /// foreground after a stop (Ctrl-Z), before which the restore bytes handed the terminal back.
-  /// A terminal without job control has no use for them.
-  virtual void SetRedraw(std::string_view) {}
+  /// Writes `bytes`, after which `redraw`, the bytes that draw the whole screen as it is shown
+  /// then, is what the terminal gets when the run goes on in the foreground after a stop
+  /// (Ctrl-Z), before which the restore bytes handed it back. Both in one step that no stop
+  /// comes between, so that what is drawn again is what was shown. A terminal without job
+  /// control only writes.
+  virtual bool Draw(std::string_view bytes, std::string_view /*redraw*/) {
+    return Write(bytes.data(), bytes.size());
+  }
   /// True once after the terminal missed what the run drew or could not be drawn again (the run
   /// went on in the background): the next drawing must be whole.
   virtual bool TakeScreenLost() { return false; }

@@ -16,16 +16,24 @@ class RecordingTerminal final : public Terminal {
  public:
   bool Write(const char* bytes, std::size_t size) override {
     written.append(bytes, size);
+    ++writes;
     return true;
   }
   std::string Error() const override { return {}; }
   TerminalSize Size() const override { return cells; }
   void SetRestore(std::string_view bytes) override { restore = bytes; }
-  void SetRedraw(std::string_view bytes) override { redraw = bytes; }
+  bool Draw(std::string_view bytes, std::string_view now_redraw) override {
+    written += bytes;
+    redraw = now_redraw;
+    ++draws;
+    return true;
+  }
   bool TakeScreenLost() override { return std::exchange(lost, false); }
   std::string written;
   std::string restore;
   std::string redraw;
+  int draws = 0;
+  int writes = 0;  // outside Draw
   bool lost = false;
   TerminalSize cells;
 };
@@ -92,6 +100,8 @@ TEST(TerminalDisplay, AfterAStopTheScreenIsDrawnWhole) {
   EXPECT_NE(terminal.written.find("Vantrel Software's Skerrow"), std::string::npos);
   console.Finish();
   EXPECT_EQ(terminal.redraw, "") << "nothing to draw after the end";
+  EXPECT_EQ(terminal.writes, 0) << "each frame is drawn with what a stop draws again, in one step";
+  EXPECT_GT(terminal.draws, 3);
 }
 
 TEST(TerminalDisplay, RunThatDrewNothingLeavesTheTerminalUntouched) {

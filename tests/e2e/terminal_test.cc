@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@ struct ShownCell {
   int foreground = 39;
   bool blink = false;
   bool bold = false;  // shows a foreground of 30 to 37 as the bright one, as terminals do
+  bool operator==(const ShownCell&) const = default;
 };
 
 struct ShownScreen {
@@ -346,6 +348,62 @@ TEST_F(Terminal, StoppedRunHandsTheTerminalBackAndDrawsItsScreenAgainWhenContinu
   WaitUntil([&] { return fs::exists(dir_.path() / "status") && dir_.Read("status") == "0\n"; });
   EXPECT_EQ(dir_.Read("status"), "0\n");
   EXPECT_NE(dir_.Read("uploads.bbs").find("F1.ZIP"), std::string::npos);
+}
+
+TEST_F(Terminal, AStopAtAnyMomentLeavesTheScreenAsARunWithoutOne) {
+  for (const char* name : {"skerrow.cfg", "callers.log"}) {
+    fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir_.path() / name);
+  }
+  // The screen a run without a stop leaves, down to the row its cursor ends on (the prompt
+  // comes below it).
+  const ShownScreen whole = RunInTerminal("skerrow.cfg");
+  ASSERT_EQ(dir_.Read("status"), "0\n");
+  constexpr int kScreenRows = 10;
+  // The run, which tells its process number first; and beside it a job that stops it once it
+  // has counted to its first argument after that, a moment somewhere in the run's drawing.
+  dir_.Write("run.sh", "echo $$ >pid\nexec '" + std::string(SKERROW_BINARY) + "' skerrow.cfg\n");
+  dir_.Write("stop.sh",
+             "until [ -s pid ]; do :; done\n"
+             "for ((i = 0; i < $1; i++)); do :; done\n"
+             "kill -TSTP \"$(<pid)\"\n");
+  std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()));
+  const int runs = SKERROW_SANITIZED ? 20 : 100;
+  int stopped = 0;
+  for (int run = 0; run < runs; ++run) {
+    NextTerminal();
+    for (const char* name : {"status", "continued", "pid"}) fs::remove(dir_.path() / name);
+    // An interactive shell with job control, as a sysop has.
+    Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
+          "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
+    WaitForText("PROMPT:");
+    const std::string count = std::to_string(random() % 3000);
+    Shell(Tmux() + " send-keys \"bash stop.sh " + count +
+          " & sh run.sh; echo \\$? >status\" Enter");
+    // Until the shell has written the status whole, not only made the file.
+    WaitUntil([&] { return dir_.Read("status").ends_with('\n'); });
+    if (dir_.Read("status") == "148\n") {
+      ++stopped;
+      // Stopped: fg, and the run goes on to its end.
+      Shell(Tmux() + " send-keys \"fg; echo \\$? >continued\" Enter");
+      WaitUntil([&] { return dir_.Read("continued").ends_with('\n'); });
+      ASSERT_EQ(dir_.Read("continued"), "0\n")
+          << "run " << run << ", stopped at " << count << ":\n"
+          << Shell(Tmux() + " capture-pane -p");
+    }
+    ASSERT_TRUE(dir_.Read("status") == "0\n" || dir_.Read("status") == "148\n")
+        << "run " << run << ": " << Shell(Tmux() + " capture-pane -p");
+    const ShownScreen shown{ParseCapture(Shell(Tmux() + " capture-pane -p -e -N"))};
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(shown.At(column, row), whole.At(column, row))
+            << "run " << run << ", stopped at " << count << ": row " << row << ", column "
+            << column << " shows '" << shown.At(column, row).glyph << "'";
+      }
+    }
+    Shell(Tmux() + " kill-server 2>/dev/null");
+  }
+  EXPECT_GT(stopped, runs / 10) << "the stops came too late to stop a run";
+  std::printf("%d of %d runs stopped\n", stopped, runs);
 }
 
 TEST_F(Terminal, PreviewShowsTheBulletinInItsColours) {

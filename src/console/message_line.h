@@ -10,8 +10,10 @@ namespace skerrow {
 
 /// `text` with every byte that a terminal takes as a control shown escaped, the way GNU tools
 /// show such file names: the C0 controls and DEL as `\a`, `\b`, `\t`, `\n`, `\v`, `\f`, `\r` or
-/// three octal digits (`\033`). With `terminal`, also the two bytes of a C1 control in UTF-8
-/// (194 and 128 to 159: `\302\233`); a file keeps them, as they may be code page 437 letters.
+/// three octal digits (`\033`). With `terminal`, also the C1 controls: the two bytes of one in
+/// UTF-8 (194 and 128 to 159: `\302\233`), and a byte of 128 to 159 outside any well-formed
+/// UTF-8 sequence (`\233`, CSI to an 8-bit terminal); a file keeps them, as they may be code
+/// page 437 letters.
 std::string EscapeControls(std::string_view text, bool terminal);
 
 /// Where the messages go: each one line, never an escape sequence, whatever a path holds.

@@ -108,12 +108,19 @@ void StopNow(int signal_number) {
   sigaction(signal_number, &ours, nullptr);
 }
 
-void OnStop(int signal_number) {
+void OnStop(int signal_number, siginfo_t* info, void*) {
   const int saved_errno = errno;
   const int terminal = redraw_fd;
   // Ctrl-Z came from the terminal the run had in the foreground, even when the shell, seeing
-  // the rest of the job stop, has taken it back already.
-  if (terminal >= 0 && (signal_number == SIGTSTP || InForeground(terminal))) WriteRestoreBytes();
+  // the rest of the job stop, has taken it back already. A stop sent by a process to a run in
+  // the background leaves the terminal, which another job has, alone.
+#ifdef SI_KERNEL
+  const bool from_terminal = signal_number == SIGTSTP && info != nullptr &&
+                             info->si_code == SI_KERNEL;  // the terminal's, not a process's
+#else
+  const bool from_terminal = signal_number == SIGTSTP && info != nullptr;
+#endif
+  if (terminal >= 0 && (from_terminal || InForeground(terminal))) WriteRestoreBytes();
   StopNow(signal_number);
   if (terminal >= 0) {
     if (InForeground(terminal) && redraw_size > 0) {
@@ -125,15 +132,11 @@ void OnStop(int signal_number) {
   errno = saved_errno;
 }
 
-// Catches `signal_number` with `handler`, unless the run was started with it ignored.
-void CatchUnlessIgnored(int signal_number, void (*handler)(int), const sigset_t& mask, int flags) {
+// Catches `signal_number` with `action`, unless the run was started with it ignored.
+void CatchUnlessIgnored(int signal_number, struct sigaction action) {
   struct sigaction before {};
   sigaction(signal_number, nullptr, &before);
   if (before.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_mask = mask;
-  action.sa_flags = flags;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -146,10 +149,16 @@ void CleanUpForAbruptEnd() {
 
 void InstallInterruptHandlers() {
   signal(SIGPIPE, SIG_IGN);
-  for (const int s : kInterrupts) {
-    CatchUnlessIgnored(s, OnInterrupt, InterruptSet(), static_cast<int>(SA_RESETHAND));
-  }
-  for (const int s : kStops) CatchUnlessIgnored(s, OnStop, SetOf(kStops), SA_RESTART);
+  struct sigaction interrupt {};
+  interrupt.sa_handler = OnInterrupt;
+  interrupt.sa_mask = InterruptSet();
+  interrupt.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (const int s : kInterrupts) CatchUnlessIgnored(s, interrupt);
+  struct sigaction stop {};
+  stop.sa_sigaction = OnStop;
+  stop.sa_mask = SetOf(kStops);
+  stop.sa_flags = SA_RESTART | SA_SIGINFO;
+  for (const int s : kStops) CatchUnlessIgnored(s, stop);
 }
 
 void SetStopRedraw(int fd, std::string_view bytes) {

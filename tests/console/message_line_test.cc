@@ -22,10 +22,24 @@ TEST(MessageLine, ControlBytesAreEscapedSoTheLineStaysOneLineOfText) {
       {"\b\v\f\x1f", "\\b\\v\\f\\037", "\\b\\v\\f\\037"},
       // A C1 control in UTF-8 (CSI, U+009B): escaped for a terminal; a file keeps the bytes,
       // which in code page 437 are the letters of a path.
-      {"x\xc2\x9b" "2J", "x\xc2\x9b" "2J", "x\\302\\2332J"},
+      {"x\xc2\x9b"
+       "2J",
+       "x\xc2\x9b"
+       "2J",
+       "x\\302\\2332J"},
       {"\xc2\xa0\xc2", "\xc2\xa0\xc2", "\xc2\xa0\xc2"},
       {"C:\\BBS\\UPLOADS.BBS", "C:\\BBS\\UPLOADS.BBS", "C:\\BBS\\UPLOADS.BBS"},
-      {"\xe2\x89\xa1 \x80\x9b", "\xe2\x89\xa1 \x80\x9b", "\xe2\x89\xa1 \x80\x9b"},
+      // A byte of 128 to 159 outside UTF-8 is a C1 control to an 8-bit terminal (155: CSI).
+      {"\xe2\x89\xa1 \x80\x9b", "\xe2\x89\xa1 \x80\x9b", "\xe2\x89\xa1 \\200\\233"},
+      {"a\x9b"
+       "2J",
+       "a\x9b"
+       "2J",
+       "a\\2332J"},
+      {"\xe2\x9b", "\xe2\x9b", "\xe2\\233"},
+      {"\xe2\x9b\x84 \xe9t\xe9", "\xe2\x9b\x84 \xe9t\xe9", "\xe2\x9b\x84 \xe9t\xe9"},
+      {"\xf0\x9f\x98\x80\xed\x9f\xbf", "\xf0\x9f\x98\x80\xed\x9f\xbf",
+       "\xf0\x9f\x98\x80\xed\x9f\xbf"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EscapeControls(c.text, false), c.to_file) << c.text;

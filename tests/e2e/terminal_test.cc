@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -386,9 +387,8 @@ TEST_F(Terminal, AStopAtAnyMomentLeavesTheScreenAsARunWithoutOne) {
       // Stopped: fg, and the run goes on to its end.
       Shell(Tmux() + " send-keys \"fg; echo \\$? >continued\" Enter");
       WaitUntil([&] { return dir_.Read("continued").ends_with('\n'); });
-      ASSERT_EQ(dir_.Read("continued"), "0\n")
-          << "run " << run << ", stopped at " << count << ":\n"
-          << Shell(Tmux() + " capture-pane -p");
+      ASSERT_EQ(dir_.Read("continued"), "0\n") << "run " << run << ", stopped at " << count << ":\n"
+                                               << Shell(Tmux() + " capture-pane -p");
     }
     ASSERT_TRUE(dir_.Read("status") == "0\n" || dir_.Read("status") == "148\n")
         << "run " << run << ": " << Shell(Tmux() + " capture-pane -p");
@@ -396,14 +396,48 @@ TEST_F(Terminal, AStopAtAnyMomentLeavesTheScreenAsARunWithoutOne) {
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= 80; ++column) {
         ASSERT_EQ(shown.At(column, row), whole.At(column, row))
-            << "run " << run << ", stopped at " << count << ": row " << row << ", column "
-            << column << " shows '" << shown.At(column, row).glyph << "'";
+            << "run " << run << ", stopped at " << count << ": row " << row << ", column " << column
+            << " shows '" << shown.At(column, row).glyph << "'";
       }
     }
     Shell(Tmux() + " kill-server 2>/dev/null");
   }
   EXPECT_GT(stopped, runs / 10) << "the stops came too late to stop a run";
   std::printf("%d of %d runs stopped\n", stopped, runs);
+}
+
+TEST_F(Terminal, AStopSentToARunInTheBackgroundWritesNothingToTheTerminal) {
+  const fs::path fifo = dir_.path() / "callers.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  dir_.Write("bbs.cfg", "Driftwood\ncallers.fifo\nuploads.bbs\n");
+  // Held open for writing, so that the run waits in the scan.
+  const int log = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(log, 0);
+  Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
+        "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
+  WaitForText("PROMPT:");
+  // Every byte the terminal gets from here on.
+  Shell(Tmux() + " pipe-pane -o 'cat >" + (dir_.path() / "terminal.bytes").string() + "'");
+  Shell(Tmux() + " send-keys \"" + SKERROW_BINARY + " bbs.cfg & echo \\$! >pid\" Enter");
+  WaitUntil([&] { return dir_.Read("pid").ends_with('\n'); });
+  const std::string pid = dir_.Read("pid").substr(0, dir_.Read("pid").size() - 1);
+  // In the scan, waiting for the log: it has drawn, or rather missed drawing, its screen.
+  WaitUntil([&] {
+    return ReadBytes("/proc/" + pid + "/syscall").starts_with(std::to_string(SYS_read) + " ");
+  });
+  Shell("kill -TSTP " + pid);
+  WaitUntil([&] {
+    const std::string stat = ReadBytes("/proc/" + pid + "/stat");
+    return stat.find(") T ") != std::string::npos;
+  });
+  // What the terminal got before the stop comes before what the shell writes after it.
+  Shell(Tmux() + " send-keys \"echo MARK\" Enter");
+  WaitUntil([&] { return dir_.Read("terminal.bytes").find("MARK\r\n") != std::string::npos; });
+  Shell("kill -KILL " + pid);
+  close(log);
+  const std::string bytes = dir_.Read("terminal.bytes");
+  EXPECT_EQ(bytes.find('\x18'), std::string::npos) << "the hand-back of a run in the foreground";
+  EXPECT_EQ(bytes.find("Vantrel"), std::string::npos) << "a run in the background draws nothing";
 }
 
 TEST_F(Terminal, PreviewShowsTheBulletinInItsColours) {

@@ -259,9 +259,9 @@ TEST_F(Replacement, AnOwnerThatCannotBeKeptEndsTheRunAndKeepsTheOldBulletin) {
   if (!HasStrace()) GTEST_SKIP() << "needs strace, to refuse fchown as a system call filter does";
   ASSERT_EQ(chown(bulletin_.c_str(), kNobody, kNobody), 0);
   Start start{{"bbs.cfg"}, dir_.path()};
-  start.wrapper = {"strace",       "-f",        "-qq",
-                   "-o",           "/dev/null", "-e",
-                   "trace=fchown", "-e",        "inject=fchown:error=EPERM"};
+  // LeakSanitizer, where the build has it, cannot work under a tracer.
+  start.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", "/dev/null",
+                   "-e", "trace=fchown", "-e", "inject=fchown:error=EPERM"};
   const Finished run = RunSkerrow(start);
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.standard_error,

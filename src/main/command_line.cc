@@ -9,7 +9,7 @@ namespace {
 // The options, read as getopt_long reads them: short ones alone or grouped ("-qp"), long ones
 // whole or by an unambiguous start ("--prev"), a value after '=' or, for one that needs a
 // value, as the next argument; before CONFIG or after it, up to "--".
-enum class Option { kPreview, kQuiet, kHelp, kVersion, kColor, kFormat };
+enum class Option { kPreview, kCheck, kQuiet, kHelp, kVersion, kColor, kFormat };
 enum class Value { kNone, kOptional, kRequired };
 
 struct OptionSpec {
@@ -20,8 +20,9 @@ struct OptionSpec {
   std::string_view values;  // for a message: "auto, always or never"
 };
 
-constexpr std::array<OptionSpec, 6> kOptions = {{
+constexpr std::array<OptionSpec, 7> kOptions = {{
     {Option::kPreview, 'p', "preview", Value::kNone, {}},
+    {Option::kCheck, 'n', "check", Value::kNone, {}},
     {Option::kQuiet, 'q', "quiet", Value::kNone, {}},
     {Option::kHelp, 'h', "help", Value::kNone, {}},
     {Option::kVersion, '\0', "version", Value::kNone, {}},
@@ -61,6 +62,9 @@ void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
   switch (spec.option) {
     case Option::kPreview:
       line.preview = true;
+      return;
+    case Option::kCheck:
+      line.check = true;
       return;
     case Option::kQuiet:
       line.quiet = true;
@@ -160,6 +164,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (line.request != Request::kMissingConfig) return line;
   }
+  if (line.preview && line.check) {
+    UsageError(line, "'--check' and '--preview' cannot be given together");
+    return line;
+  }
   if (line.config_path != nullptr) line.request = Request::kRun;
   return line;
 }
@@ -187,6 +195,9 @@ std::string_view UsageText() {
          "Options:\n"
          "  -p, --preview       show the bulletin on standard output as callers will see\n"
          "                      it, and write no file\n"
+         "  -n, --check         do all a run does but replace the bulletin: check the\n"
+         "                      configuration, the log and the bulletin's place, and\n"
+         "                      change nothing\n"
          "      --color[=WHEN]  colours in the preview: auto (the default: on a colour\n"
          "                      terminal, unless NO_COLOR is set), always (also --color\n"
          "                      alone) or never\n"

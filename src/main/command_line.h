@@ -30,6 +30,8 @@ struct CommandLine {
   bool quiet = false;
   /// "-p" or "--preview": show the bulletin on standard output instead of writing it.
   bool preview = false;
+  /// "-n" or "--check": do everything but replace the bulletin, and change nothing.
+  bool check = false;
   /// "--color=auto" (colours when standard output is a terminal), "always" or "never".
   Colours colours = Colours::kAuto;
   /// "--format=FORMAT" or "--format FORMAT": codes (the default), ansi, pipe, plain or json.

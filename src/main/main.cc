@@ -23,8 +23,7 @@
 namespace skerrow {
 namespace {
 
-int Run(const CommandLine& command_line, StandardStream& standard_output,
-        MessageLines& messages) {
+int Run(const CommandLine& command_line, StandardStream& standard_output, MessageLines& messages) {
   switch (command_line.request) {
     case Request::kHelp:
     case Request::kVersion: {
@@ -42,9 +41,10 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   }
 
   // The screen is drawn on the process's terminal, whatever standard output is; without one
-  // (cron, a BBS event), and for a preview, nothing is drawn, nothing sounds, neither the tones
-  // nor the bells, and the messages go to standard error.
-  const std::unique_ptr<Terminal> terminal = command_line.preview ? nullptr : OpenTerminal();
+  // (cron, a BBS event), and for a preview or a check, nothing is drawn, nothing sounds,
+  // neither the tones nor the bells, and the messages go to standard error.
+  const bool drawn_run = !command_line.preview && !command_line.check;
+  const std::unique_ptr<Terminal> terminal = drawn_run ? OpenTerminal() : nullptr;
   HeadlessDisplay headless(messages, command_line.quiet);
   std::optional<TerminalDisplay> drawn;
   if (terminal) drawn.emplace(*terminal);
@@ -60,6 +60,7 @@ int Run(const CommandLine& command_line, StandardStream& standard_output,
   }
   RunOutputs outputs;
   outputs.format = command_line.format;
+  if (command_line.check) outputs.check = &standard_output;
   if (terminal) outputs.bells = &standard_output;
   std::unique_ptr<ByteSink> console_text;
   if (command_line.preview) {

@@ -47,8 +47,9 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
   if (const std::string why = file.WhyRootMayNotTrustIt(config_path); !why.empty()) {
     // Its paths decide what root reads and replaces: only root may have written them.
     return Failed(kExitConfigFailed, "configuration file", config_path,
-                  why + "; a run as root takes its settings only from a file that root alone "
-                        "may change");
+                  why +
+                      "; a run as root takes its settings only from a file that root alone "
+                      "may change");
   }
   identity = file.identity();
   TextReader cfg(file);
@@ -107,8 +108,7 @@ RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list) 
 // An old bulletin that holds the same bytes is left as it is, date and all: a BBS tells its
 // callers which bulletins are new by their dates.
 RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, BulletinFormat format,
-                           std::initializer_list<ProtectedFile> protected_files,
-                           Console& console) {
+                           std::initializer_list<ProtectedFile> protected_files, Console& console) {
   Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   std::string reason;
@@ -122,6 +122,30 @@ RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, Bulle
   if (!out.Write(bytes.data(), bytes.size())) return FailedHere(out.Error());
   MarkCleaningUp(console);
   if (!out.Commit(&reason)) return FailedHere(reason);
+  return {kExitSuccess, {}};
+}
+
+// Finds what replacing the bulletin with `bulletin` in `format` needs, and says on `said` that
+// it is there, or fails as the run would; makes and changes nothing.
+RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, BulletinFormat format,
+                          std::initializer_list<ProtectedFile> protected_files, int uploads,
+                          ByteSink& said) {
+  Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
+  ReplacementFile out;
+  std::string reason;
+  if (!out.Open(config.DisplayBBS, protected_files, &reason, ReplacementFile::Intent::kLookOnly) ||
+      !out.CouldReplace(&reason)) {
+    return FailedHere(reason);
+  }
+  const std::string what = out.AlreadyHolds(EncodeBulletin(bulletin, format))
+                               ? "holds this bulletin already, and is left as it is"
+                               : "can be replaced";
+  const std::string line = "skerrow: check passed: " + std::to_string(uploads) +
+                           " good uploads in '" + config.logname + "'; '" + config.DisplayBBS +
+                           "' " + what + "\n";
+  if (!said.Write(line.data(), line.size())) {
+    return {kExitFailedOutput, "cannot write the check's result: " + said.Error()};
+  }
   return {kExitSuccess, {}};
 }
 
@@ -154,10 +178,13 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   if (outputs.preview != nullptr) {
     return ShowPreview(bulletin, *outputs.preview, outputs.preview_colours);
   }
-  return ReplaceBulletin(
-      config, bulletin, outputs.format,
-      {{log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}},
-      console);
+  const std::initializer_list<ProtectedFile> protected_files = {
+      {log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}};
+  if (outputs.check != nullptr) {
+    return CheckReplacing(config, bulletin, outputs.format, protected_files, list.Kept(),
+                          *outputs.check);
+  }
+  return ReplaceBulletin(config, bulletin, outputs.format, protected_files, console);
 }
 
 }  // namespace

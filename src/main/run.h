@@ -24,6 +24,9 @@ struct RunOutputs {
   /// colours or without; null for a run that writes the bulletin.
   ByteSink* preview = nullptr;
   bool preview_colours = false;
+  /// For a check, where its line goes when everything is in order (standard output): the run
+  /// does all but replace the bulletin, and changes nothing on disk. Null for a run.
+  ByteSink* check = nullptr;
   /// The format the bulletin file is written in; a preview shows the same screen whatever it is.
   BulletinFormat format = BulletinFormat::kCodes;
 };

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/posix_io.h"
 
@@ -101,18 +103,39 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 // File capabilities would make an executable of the bulletin grant privileges: never carried.
 constexpr const char* kCapabilities = "security.capability";
 
-// Gives `to` the old file's permission bits and extended attributes, and no access list where
-// it had none.
-bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
+// The extended attributes of `old` that go on to the new file, by name.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+std::optional<Attributes> AttributesToHandOn(const ReplacedFile& old, std::string* error) {
   const AttributeReader reader(old);
   const std::optional<std::string> names = reader.Names();
   if (!names) {
     *error = "cannot read the extended attributes of the old bulletin: " + Reason(errno);
-    return false;
+    return std::nullopt;
   }
+  Attributes attributes;
+  for (std::size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
+    const char* name = names->c_str() + at;
+    if (std::string_view(name) == kCapabilities) continue;
+    std::optional<std::string> value = reader.Value(name);
+    if (!value) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      *error = "cannot read the extended attribute '" + std::string(name) +
+               "' of the old bulletin: " + Reason(errno);
+      return std::nullopt;
+    }
+    attributes.emplace_back(name, std::move(*value));
+  }
+  return attributes;
+}
+
+// Gives `to` the old file's permission bits and extended attributes, and no access list where
+// it had none.
+bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
+  const std::optional<Attributes> attributes = AttributesToHandOn(old, error);
+  if (!attributes) return false;
   const auto has = [&](std::string_view wanted) {
-    for (std::size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
-      if (wanted == names->c_str() + at) return true;
+    for (const auto& [name, value] : *attributes) {
+      if (name == wanted) return true;
     }
     return false;
   };
@@ -128,23 +151,18 @@ bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
     *error = Reason(errno);
     return false;
   }
-  for (std::size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
-    const char* name = names->c_str() + at;
-    if (std::string_view(name) == kCapabilities) continue;
-    const std::optional<std::string> value = reader.Value(name);
-    if (!value) {
-      if (errno == ENODATA) continue;  // removed meanwhile
-      *error = "cannot read the extended attribute '" + std::string(name) +
-               "' of the old bulletin: " + Reason(errno);
-      return false;
-    }
-    if (!SetAttribute(to, name, *value)) {
-      *error = "cannot keep the extended attribute '" + std::string(name) +
-               "' of the old bulletin: " + Reason(errno);
+  for (const auto& [name, value] : *attributes) {
+    if (!SetAttribute(to, name.c_str(), value)) {
+      *error =
+          "cannot keep the extended attribute '" + name + "' of the old bulletin: " + Reason(errno);
       return false;
     }
   }
   return true;
+}
+
+bool CanRead(const ReplacedFile& old, std::string* error) {
+  return AttributesToHandOn(old, error).has_value();
 }
 
 // Whether the running user may give a file away to another owner: the capability, which a root
@@ -161,6 +179,8 @@ bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
   *error = Reason(errno);
   return false;
 }
+
+bool CanRead(const ReplacedFile&, std::string*) { return true; }
 
 bool MayChangeOwners() { return geteuid() == 0; }
 #endif
@@ -186,5 +206,7 @@ bool HandOnMetadata(const ReplacedFile& old, int to, std::string* error) {
   // The owner last, while the new file is still the running user's to change.
   return KeepOwner(old.status, to, error);
 }
+
+bool CanReadMetadata(const ReplacedFile& old, std::string* error) { return CanRead(old, error); }
 
 }  // namespace skerrow

@@ -26,4 +26,8 @@ struct ReplacedFile {
 /// loses one silently. A user that may not keeps the group where it is a member of it.
 bool HandOnMetadata(const ReplacedFile& old, int to, std::string* error);
 
+/// Whether HandOnMetadata() can read what `old` has to hand on; false with the reason it would
+/// give in `error`. Nothing is changed.
+bool CanReadMetadata(const ReplacedFile& old, std::string* error);
+
 }  // namespace skerrow

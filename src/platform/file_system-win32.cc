@@ -201,7 +201,7 @@ void ReplacementFile::Discard() {
 // On this system target_ and temporary_ hold UTF-8 file names.
 bool ReplacementFile::Open(const std::string& path,
                            std::initializer_list<ProtectedFile> protected_files,
-                           std::string* error) {
+                           std::string* error, Intent) {
   const std::wstring given = WideFileName(path);
   if (NamesADevice(given)) {
     *error = "not a regular file";
@@ -242,6 +242,8 @@ bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
   CloseHandle(file);
   return same;
 }
+
+bool ReplacementFile::CouldReplace(std::string*) const { return true; }
 
 bool ReplacementFile::Create(std::string* error) {
   const std::wstring directory = DirectoryOf(FromUtf8(target_));

@@ -91,11 +91,18 @@ class ReplacementFile final : public ByteSink {
   /// Removes the temporary file unless Commit() succeeded.
   ~ReplacementFile() override;
 
+  /// What Open() is for: replacing, for which it also removes what killed runs left beside the
+  /// target, or only looking.
+  enum class Intent { kReplace, kLookOnly };
   /// Finds the file that `path` leads to, or where a new one will go, and checks that it may
   /// be replaced; false with the reason in `error`, also when `path` leads to one of
   /// `protected_files` ("is the callers log"). Nothing is made yet.
   bool Open(const std::string& path, std::initializer_list<ProtectedFile> protected_files,
-            std::string* error);
+            std::string* error, Intent intent = Intent::kReplace);
+  /// After Open(), whether Create() and Commit() could do their work, found without making or
+  /// changing anything: a new file can be made in the directory and the old file's attributes
+  /// read; false with the reason in `error`, as the run would give it.
+  bool CouldReplace(std::string* error) const;
   /// True when the old file holds exactly `bytes`, so that replacing it would change nothing;
   /// false also when there is none or it cannot be read.
   bool AlreadyHolds(std::string_view bytes) const;

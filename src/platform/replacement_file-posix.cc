@@ -219,8 +219,8 @@ void ReplacementFile::Discard() {
 }
 
 bool ReplacementFile::Open(const std::string& path,
-                           std::initializer_list<ProtectedFile> protected_files,
-                           std::string* error) {
+                           std::initializer_list<ProtectedFile> protected_files, std::string* error,
+                           Intent intent) {
   PathEnd end;
   if (WalkPath(path, WalkFor::kReplacing, &end, error) != Walked::kToTheEnd) return false;
   if (end.name.empty() || (end.exists && S_ISDIR(end.status.st_mode))) {
@@ -246,8 +246,10 @@ bool ReplacementFile::Open(const std::string& path,
         "'" + end.shown_directory + "' is append-only or immutable: no file in it can be replaced";
     return false;
   }
-  RemoveLeftovers(end.directory.fd(), {geteuid(), end.directory_status.st_uid,
-                                       end.exists ? end.status.st_uid : geteuid()});
+  if (intent == Intent::kReplace) {
+    RemoveLeftovers(end.directory.fd(), {geteuid(), end.directory_status.st_uid,
+                                         end.exists ? end.status.st_uid : geteuid()});
+  }
   target_ = end.name;
   shown_directory_ = end.shown_directory;
   directory_ = end.directory.release();
@@ -277,6 +279,20 @@ bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
     at += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool ReplacementFile::CouldReplace(std::string* error) const {
+  if (faccessat(Fd(directory_), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
+    return false;
+  }
+  struct stat old {};
+  if (old_entry_ < 0) return true;
+  if (fstat(Fd(old_entry_), &old) != 0) {
+    *error = Reason(errno);
+    return false;
+  }
+  return CanReadMetadata({Fd(directory_), target_, Fd(old_entry_), old}, error);
 }
 
 bool ReplacementFile::Create(std::string* error) {

@@ -360,6 +360,72 @@ TEST_F(Run, PreviewShowsTheBulletinAndTouchesNoFile) {
   }
 }
 
+// Every entry under `directory`, with its size, time of change and bytes.
+std::string TreeState(const fs::path& directory) {
+  std::string state;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
+    struct stat status {};
+    lstat(entry.path().c_str(), &status);
+    state += entry.path().string() + " " + std::to_string(status.st_mode) + " " +
+             std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_nsec) + " " +
+             std::to_string(status.st_ctim.tv_nsec) + "\n";
+    if (entry.is_regular_file()) state += ReadBytes(entry.path()) + "\n";
+  }
+  return state;
+}
+
+TEST_F(Run, CheckEndsAsTheRunWouldAndChangesNothing) {
+  const std::string example = ReadBytes(fs::path(SKERROW_SOURCE) / "examples/callers.log");
+  struct Case {
+    std::string what;
+    std::string bulletin_path;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"the example", "uploads.bbs", 0},
+      {"a first bulletin", "new.bbs", 0},
+      {"a directory the run may not write", "ro/uploads.bbs", 4},
+      {"a missing directory", "nowhere/uploads.bbs", 4},
+      {"a link the run refuses", "sticky/evil.bbs", geteuid() == 0 ? 4 : 0},
+      {"a missing callers log", "", 3},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::create_directory(dir.path() / "ro");
+    dir.Write("ro/uploads.bbs", kOldBulletin);
+    fs::permissions(dir.path() / "ro", fs::perms(0555));
+    fs::create_directory(dir.path() / "sticky");
+    fs::permissions(dir.path() / "sticky", fs::perms(01777));
+    fs::create_symlink(dir.path() / "uploads.bbs", dir.path() / "sticky/evil.bbs");
+    if (geteuid() == 0) {
+      // Another user's link in a sticky directory, which a run as root does not follow.
+      ASSERT_EQ(lchown((dir.path() / "sticky/evil.bbs").c_str(), 65534, 65534), 0);
+    }
+    const std::string log = c.bulletin_path.empty() ? "missing.log" : "callers.log";
+    dir.Write("bbs.cfg", "BBS\n" + log + "\n" +
+                             (c.bulletin_path.empty() ? "uploads.bbs" : c.bulletin_path) + "\n");
+    dir.Write("callers.log", example);
+    dir.Write("uploads.bbs", kOldBulletin);
+    Start start{{"--check", "bbs.cfg"}, dir.path()};
+    // Root may write anywhere: the directory it may not write is tried as another user.
+    if (c.bulletin_path == "ro/uploads.bbs" && geteuid() == 0) start.user = 65534;
+    const std::string before = TreeState(dir.path());
+    const Finished check = RunSkerrow(start);
+    EXPECT_EQ(check.status, c.status) << c.what << ": " << check.standard_error;
+    EXPECT_EQ(TreeState(dir.path()), before) << c.what << ": the check changed the tree";
+    if (c.status == 0) {
+      EXPECT_TRUE(check.standard_output.starts_with("skerrow: check passed: ")) << c.what;
+    }
+    // The run itself ends the same way, with the same messages.
+    start.arguments = {"bbs.cfg"};
+    const Finished run = RunSkerrow(start);
+    EXPECT_EQ(run.status, check.status) << c.what;
+    EXPECT_EQ(run.standard_error, check.standard_error) << c.what;
+    fs::permissions(dir.path() / "ro", fs::perms(0755));  // so that it can be removed
+  }
+}
+
 TEST_F(Run, PreviewFailsAndWarnsAsARunDoes) {
   dir_.Write("bbs.cfg", "BBS\nmissing.log\nuploads.bbs\n");
   const Finished missing = Skerrow({"-p", "bbs.cfg"});

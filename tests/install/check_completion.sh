@@ -7,14 +7,16 @@ source "$1"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-touch bbs.cfg
+touch bbs.cfg 'my bbs.cfg' ./-odd.cfg
 failed=0
+# The words the completion offers for the command line given, joined with '|'.
 expect() {
   local want=$1
   shift
   COMP_WORDS=("$@")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   _skerrow
+  local IFS='|'
   if [[ "${COMPREPLY[*]:-}" != "$want" ]]; then
     echo "'$*' completes to '${COMPREPLY[*]:-}', not '$want'"
     failed=1
@@ -24,11 +26,15 @@ expect '--preview' skerrow --pr
 expect '--format=' skerrow --f
 expect '--quiet' skerrow --q
 expect 'always' skerrow --color = al
-expect 'auto always never' skerrow --color =
+expect 'auto|always|never' skerrow --color =
 expect '--color=never' skerrow --color=ne
-expect 'codes ansi pipe plain json' skerrow --format ''
+expect 'codes|ansi|pipe|plain|json' skerrow --format ''
 expect 'ansi' skerrow --format = a
 expect '--format=plain' skerrow --format=pl
-expect '--format=pipe --format=plain' skerrow --format=p
+expect '--format=pipe|--format=plain' skerrow --format=p
 expect 'bbs.cfg' skerrow -q bb
+expect 'my bbs.cfg' skerrow -q my
+expect '--check' skerrow --ch
+expect '-odd.cfg' skerrow -- -o
+expect '' skerrow -- --pre
 exit $failed

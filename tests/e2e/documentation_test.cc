@@ -124,5 +124,46 @@ TEST(Documentation, ExampleRunWritesTheExampleBulletin) {
             ReadBytes(kSource / "tests/e2e/fixtures/example-bulletin.bbs"));
 }
 
+// The sysop guide's shell lines that start a new log after a rotation: the indented block
+// after the line that mentions callers.log.1.
+std::string RotationRecipe() {
+  std::istringstream guide(ReadBytes(kSource / "docs/sysop-guide.md"));
+  std::string recipe;
+  bool found = false;
+  for (std::string line; std::getline(guide, line);) {
+    if (!found) {
+      found = line.find("old log in `callers.log.1`") != std::string::npos;
+    } else if (line.starts_with("    ")) {
+      recipe += line.substr(4) + "\n";
+    } else if (!recipe.empty()) {
+      break;
+    }
+  }
+  return recipe;
+}
+
+TEST(Documentation, TheGuidesRotationKeepsTheBulletinAsItWas) {
+  const std::string recipe = RotationRecipe();
+  ASSERT_NE(recipe.find("callers.log.1"), std::string::npos) << recipe;
+  for (const fs::path& log : {kSource / "examples/callers.log",
+                              fs::path(SKERROW_FIXTURES) / "uploads-40.log",
+                              fs::path(SKERROW_FIXTURES) / "uploads-3.log"}) {
+    ScratchDirectory dir;
+    dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+    fs::copy_file(log, dir.path() / "callers.log");
+    ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
+    const std::string before = dir.Read("uploads.bbs");
+    fs::rename(dir.path() / "callers.log", dir.path() / "callers.log.1");
+    dir.Write("recipe.sh", recipe);
+    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && sh recipe.sh").c_str()), 0);
+    dir.Write("uploads.bbs", "");
+    ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
+    EXPECT_EQ(dir.Read("uploads.bbs"), before) << log;
+    EXPECT_TRUE(dir.Read("callers.log").starts_with("*") ||
+                dir.Read("callers.log") == dir.Read("callers.log.1"))
+        << log << ": a caller's entry first, or the whole log where it holds fewer than 15";
+  }
+}
+
 }  // namespace
 }  // namespace skerrow::testing

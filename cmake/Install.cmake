@@ -1,5 +1,5 @@
-# What `cmake --install` puts under its prefix (/usr/local by default) and CPack into the
-# Debian package (under /usr).
+# What `cmake --install` puts under its prefix (/usr/local by default), and what debian/rules
+# puts into the Debian package (under /usr), the one package of skerrow for Debian.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
   return()
@@ -66,24 +66,3 @@ install(CODE "
                  ${units}/skerrow@.timer COPYONLY)
 ")
 install(FILES ${units}/skerrow@.service ${units}/skerrow@.timer DESTINATION lib/systemd/system)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME skerrow)
-set(CPACK_PACKAGE_CONTACT "${SKERROW_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "For the sysop of a bulletin-board system: reads the BBS's callers log once,\n"
-    "keeps the last 15 good uploads (file name, uploader, date) and writes them into\n"
-    "the bulletin file that the BBS shows its callers, byte for byte with the BBS's\n"
-    "colour codes. The old bulletin is replaced in one step, so callers never see\n"
-    "half of one. Runs by hand with a progress screen, or nightly from cron or the\n"
-    "systemd timer skerrow@.timer, quietly.")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-# The package is the same whatever the umask of the one who builds it.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/NormalizePermissions.cmake)
-include(CPack)

@@ -13,10 +13,11 @@ int OrWholeScreen(int cells, int whole) { return cells > 0 ? std::min(cells, who
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal)
+TerminalDisplay::TerminalDisplay(Terminal& terminal, bool quiet)
     : terminal_(terminal),
       columns_(OrWholeScreen(terminal.Size().columns, Screen::kColumns)),
-      rows_(OrWholeScreen(terminal.Size().rows, Screen::kRows)) {}
+      rows_(OrWholeScreen(terminal.Size().rows, Screen::kRows)),
+      quiet_(quiet) {}
 
 void TerminalDisplay::Show(const Screen& screen) {
   if (finished_) return;
@@ -29,7 +30,7 @@ void TerminalDisplay::Show(const Screen& screen) {
 }
 
 void TerminalDisplay::Bell() {
-  if (!finished_) terminal_.Write("\a", 1);
+  if (!finished_ && !quiet_) terminal_.Write("\a", 1);
 }
 
 void TerminalDisplay::Finish() {

@@ -10,10 +10,10 @@ namespace skerrow {
 
 /// Keeps `terminal` showing what the screen model holds, sending only what changed. A terminal
 /// smaller than the screen shows its top-left part; the size is read once, when the display is
-/// made.
+/// made. With `quiet`, the bells the screen rings are not written.
 class TerminalDisplay final : public Display {
  public:
-  explicit TerminalDisplay(Terminal& terminal);
+  explicit TerminalDisplay(Terminal& terminal, bool quiet = false);
   /// Hands the terminal back, also when the run ends early (out of memory).
   ~TerminalDisplay() override { Finish(); }
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -32,6 +32,7 @@ class TerminalDisplay final : public Display {
   int columns_;
   int rows_;
   std::optional<Screen> shown_;
+  bool quiet_;
   bool finished_ = false;
 };
 

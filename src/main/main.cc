@@ -40,40 +40,44 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
       break;
   }
 
-  // The screen is drawn on the process's terminal, whatever standard output is; without one
-  // (cron, a BBS event), and for a preview or a check, nothing is drawn, nothing sounds,
-  // neither the tones nor the bells, and the messages go to standard error.
-  const bool drawn_run = !command_line.preview && !command_line.check;
-  const std::unique_ptr<Terminal> terminal = drawn_run ? OpenTerminal() : nullptr;
-  HeadlessDisplay headless(messages, command_line.quiet);
-  std::optional<TerminalDisplay> drawn;
-  if (terminal) drawn.emplace(*terminal);
-  Display& display = drawn ? static_cast<Display&>(*drawn) : headless;
-  const std::unique_ptr<Speaker> speaker =
-      terminal ? OpenSpeaker() : std::make_unique<SilentSpeaker>();
-  Console console(display, *speaker);
+  RunOutcome outcome{};
+  {
+    // The screen is drawn on the process's terminal, whatever standard output is; without one
+    // (cron, a BBS event), and for a preview or a check, nothing is drawn, nothing sounds,
+    // neither the tones nor the bells, and the messages go to standard error.
+    const bool drawn_run = !command_line.preview && !command_line.check;
+    const std::unique_ptr<Terminal> terminal = drawn_run ? OpenTerminal() : nullptr;
+    HeadlessDisplay headless(messages, command_line.quiet);
+    std::optional<TerminalDisplay> drawn;
+    // Quiet is quiet: no bell and no tone, with a terminal or without.
+    if (terminal) drawn.emplace(*terminal, command_line.quiet);
+    Display& display = drawn ? static_cast<Display&>(*drawn) : headless;
+    const std::unique_ptr<Speaker> speaker =
+        terminal && !command_line.quiet ? OpenSpeaker() : std::make_unique<SilentSpeaker>();
+    Console console(display, *speaker);
 
-  if (command_line.request == Request::kMissingConfig) {
-    ShowMissingArgument(console);
+    if (command_line.request == Request::kMissingConfig) {
+      ShowMissingArgument(console);
+      console.Finish();
+      return kExitNoConfigPath;
+    }
+    RunOutputs outputs;
+    outputs.format = command_line.format;
+    if (command_line.check) outputs.check = &standard_output;
+    if (terminal && !command_line.quiet) outputs.bells = &standard_output;
+    std::unique_ptr<ByteSink> console_text;
+    if (command_line.preview) {
+      console_text = OpenConsoleText();
+      outputs.preview = console_text ? console_text.get() : &standard_output;
+      // A terminal that places the cursor shows colours too.
+      const bool to_colour_terminal =
+          standard_output.IsTerminal() && CanPlaceCursor(std::getenv("TERM"));
+      outputs.preview_colours =
+          PreviewInColour(command_line.colours, to_colour_terminal, std::getenv("NO_COLOR"));
+    }
+    outcome = RunSkerrow(command_line.config_path, console, outputs);
     console.Finish();
-    return kExitNoConfigPath;
-  }
-  RunOutputs outputs;
-  outputs.format = command_line.format;
-  if (command_line.check) outputs.check = &standard_output;
-  if (terminal) outputs.bells = &standard_output;
-  std::unique_ptr<ByteSink> console_text;
-  if (command_line.preview) {
-    console_text = OpenConsoleText();
-    outputs.preview = console_text ? console_text.get() : &standard_output;
-    // A terminal that places the cursor shows colours too.
-    const bool to_colour_terminal =
-        standard_output.IsTerminal() && CanPlaceCursor(std::getenv("TERM"));
-    outputs.preview_colours =
-        PreviewInColour(command_line.colours, to_colour_terminal, std::getenv("NO_COLOR"));
-  }
-  const RunOutcome outcome = RunSkerrow(command_line.config_path, console, outputs);
-  console.Finish();
+  }  // the terminal is handed back whole, its modes too, before the message line
   if (outcome.status != kExitSuccess) {
     messages.Write(outcome.error.empty() ? "out of memory" : outcome.error);
   }

@@ -8,6 +8,7 @@
 #include "main/exit_status.h"
 #include "platform/file_system.h"
 #include "scan/callers_log_scanner.h"
+#include "text/marked_utf8_source.h"
 #include "text/text_reader.h"
 #include "uploads/bulletin.h"
 #include "uploads/bulletin_preview.h"
@@ -52,7 +53,8 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
                       "may change");
   }
   identity = file.identity();
-  TextReader cfg(file);
+  MarkedUtf8Source text(file);
+  TextReader cfg(text);
   switch (ReadConfig(cfg, MaxPathLength(), config)) {
     case ConfigResult::kRead:
       return {kExitSuccess, {}};

@@ -69,8 +69,10 @@ std::wstring FinalPath(const std::wstring& path) {
 
 // True when the last name of `path` is one of Windows's device names (NUL, CON, PRN, AUX,
 // COM0 to COM9 and COM with a superscript 1, 2 or 3, the same for LPT), which name the device
-// in any directory and with any extension.
-bool NamesADevice(const std::wstring& path) {
+// in any directory, with any extension and with a colon after it.
+bool NamesADevice(std::wstring path) {
+  // "NUL:" and "COM1:" name the devices as "NUL" and "COM1" do.
+  while (!path.empty() && path.back() == L':') path.pop_back();
   std::wstring name = path.substr(path.find_last_of(L"\\/:") + 1);
   name = name.substr(0, name.find(L'.'));
   while (!name.empty() && name.back() == L' ') name.pop_back();
@@ -86,6 +88,16 @@ bool NamesADevice(const std::wstring& path) {
 FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
   return {information.dwVolumeSerialNumber,
           static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+}
+
+// True when `path` leads to something that is no file on a disk: a device, a pipe.
+bool LeadsToADevice(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type != FILE_TYPE_DISK;
 }
 
 // The identity of the file at `path`, when there is one.
@@ -105,8 +117,8 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
 bool SetDoomed(HANDLE file, bool doomed) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = doomed ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                    sizeof disposition) != 0;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
 }
 
 // Renames the file `from` (open here, sharing its deletion) to `to`, replacing the file there,
@@ -200,14 +212,18 @@ void ReplacementFile::Discard() {
 
 // On this system target_ and temporary_ hold UTF-8 file names.
 bool ReplacementFile::Open(const std::string& path,
-                           std::initializer_list<ProtectedFile> protected_files,
-                           std::string* error, Intent) {
+                           std::initializer_list<ProtectedFile> protected_files, std::string* error,
+                           Intent) {
   const std::wstring given = WideFileName(path);
   if (NamesADevice(given)) {
     *error = "not a regular file";
     return false;
   }
   const std::wstring target = FinalPath(FullPath(given));
+  if (LeadsToADevice(target)) {
+    *error = "not a regular file";
+    return false;
+  }
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     *error = "Is a directory";
@@ -230,8 +246,8 @@ bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
-  bool same = GetFileSizeEx(file, &size) != 0 &&
-              static_cast<std::uint64_t>(size.QuadPart) == bytes.size();
+  bool same =
+      GetFileSizeEx(file, &size) != 0 && static_cast<std::uint64_t>(size.QuadPart) == bytes.size();
   char buffer[1 << 14];
   for (std::size_t at = 0; same && at < bytes.size();) {
     DWORD got = 0;

@@ -22,6 +22,7 @@ HANDLE restore_handle = INVALID_HANDLE_VALUE;
 std::string restore_bytes;
 HANDLE restore_console = INVALID_HANDLE_VALUE;
 WORD restore_attribute = 7;
+DWORD restore_mode = 0;
 bool ignoring = false;
 
 constexpr UINT kInterruptedStatus = 130;
@@ -46,6 +47,7 @@ BOOL WINAPI OnControl(DWORD event) {
 void CleanUpForAbruptEnd() {
   if (!pending_file.empty()) DeleteFileW(pending_file.c_str());
   if (!restore_bytes.empty() && restore_console != INVALID_HANDLE_VALUE) {
+    SetConsoleMode(restore_console, restore_mode);
     SetConsoleTextAttribute(restore_console, restore_attribute);
   }
   if (!restore_bytes.empty()) {
@@ -74,10 +76,11 @@ void SetInterruptRestore(std::intptr_t handle, std::string_view bytes) {
   restore_bytes = bytes;
 }
 
-void SetInterruptConsoleAttribute(HANDLE console, WORD attribute) {
+void SetInterruptConsoleState(HANDLE console, WORD attribute, DWORD mode) {
   InterruptGuard guard;
   restore_console = console;
   restore_attribute = attribute;
+  restore_mode = mode;
 }
 
 void IgnoreInterrupts() {

@@ -16,7 +16,8 @@ namespace {
 // steady.
 class ApiConsoleTerminal final : public Terminal {
  public:
-  ApiConsoleTerminal(HANDLE console, DWORD mode) : console_(console), mode_(mode), writer_(console) {
+  ApiConsoleTerminal(HANDLE console, DWORD mode)
+      : console_(console), mode_(mode), writer_(console) {
     // A character in the last column stays there rather than wrapping the cursor (and, on the
     // last row, scrolling the console); line ends are processed as usual.
     SetConsoleMode(console_, (mode_ | ENABLE_PROCESSED_OUTPUT) & ~DWORD{ENABLE_WRAP_AT_EOL_OUTPUT});
@@ -42,7 +43,7 @@ class ApiConsoleTerminal final : public Terminal {
       SetInterruptRestore(-1, {});
       return;
     }
-    SetInterruptConsoleAttribute(console_, writer_.own_attribute());
+    SetInterruptConsoleState(console_, writer_.own_attribute(), mode_);
     SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_), "\r\n");
   }
 
@@ -58,7 +59,9 @@ class ApiConsoleTerminal final : public Terminal {
 class ConsoleText final : public ByteSink {
  public:
   explicit ConsoleText(HANDLE console) : console_(console), writer_(console) {
-    SetInterruptConsoleAttribute(console_, writer_.own_attribute());
+    DWORD mode = 0;
+    GetConsoleMode(console_, &mode);
+    SetInterruptConsoleState(console_, writer_.own_attribute(), mode);
     SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_), "\r\n");
   }
   ~ConsoleText() override {
@@ -77,6 +80,12 @@ class ConsoleText final : public ByteSink {
   ConsoleWriter writer_;
 };
 
+// Whether the standard stream `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) is a console.
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
 }  // namespace
 
 bool CanPlaceCursor(const char* term) {
@@ -85,6 +94,9 @@ bool CanPlaceCursor(const char* term) {
 }
 
 std::unique_ptr<Terminal> OpenTerminal() {
+  // A process on Windows always has a console, also when the Task Scheduler or a batch file
+  // runs it with its output in files: that run is unattended, as one without a terminal is.
+  if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return nullptr;
   char term[64];
   const DWORD term_size = GetEnvironmentVariableA("TERM", term, sizeof term);
   if (!CanPlaceCursor(term_size != 0 && term_size < sizeof term ? term : nullptr)) return nullptr;

@@ -5,7 +5,8 @@
 
 namespace skerrow {
 
-/// Before it writes the restore bytes, an interrupt sets `console`'s colours to `attribute`.
-void SetInterruptConsoleAttribute(HANDLE console, WORD attribute);
+/// Before it writes the restore bytes, an interrupt gives `console` back its `mode` (line
+/// wrapping among its bits) and sets its colours to `attribute`.
+void SetInterruptConsoleState(HANDLE console, WORD attribute, DWORD mode);
 
 }  // namespace skerrow

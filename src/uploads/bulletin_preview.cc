@@ -1,6 +1,6 @@
 #include "uploads/bulletin_preview.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/renderer.h"
 #include "uploads/shown_text.h"
 

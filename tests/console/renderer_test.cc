@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "platform/ansi_playback.h"
 
 namespace skerrow {

@@ -54,6 +54,15 @@ TEST_F(Run, CompleteRunWritesTheBulletinAndNothingElse) {
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}));
 }
 
+TEST_F(Run, AConfigurationSavedAsUtf8WithItsMarkIsReadAsCodePage437) {
+  dir_.Write("callers.log", kLog);
+  // As Notepad saves it: the byte-order mark, then UTF-8.
+  dir_.Write("bbs.cfg", "\xef\xbb\xbf" "Caf\xc3\xa9 \xe2\x98\x95\r\ncallers.log\r\nuploads.bbs\r\n");
+  const Finished run = Skerrow({"bbs.cfg"});
+  ASSERT_EQ(run.status, 0) << run.standard_error;
+  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("Caf\x82 ?", kLogRows));
+}
+
 TEST_F(Run, ExistingBulletinIsReplacedWholeAndKeepsItsPermissions) {
   dir_.Write("bbs.cfg", "BBS\nsub/callers.log\nsub/uploads.bbs\n");
   fs::create_directory(dir_.path() / "sub");

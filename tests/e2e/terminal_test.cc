@@ -440,6 +440,31 @@ TEST_F(Terminal, AStopSentToARunInTheBackgroundWritesNothingToTheTerminal) {
   EXPECT_EQ(bytes.find("Vantrel"), std::string::npos) << "a run in the background draws nothing";
 }
 
+TEST_F(Terminal, AQuietRunRingsNoBellAnywhere) {
+  std::string log = "* Logon: Sam Sysop logs on at 12/21/26\n";
+  for (int i = 0; i < 15; ++i) log += "Uploaded file: F" + std::to_string(i) + ".ZIP, 1\n";
+  dir_.Write("callers.log", log);
+  dir_.Write("full.cfg", "Driftwood\ncallers.log\nuploads.bbs\n");
+  dir_.Write("missing.cfg", "Driftwood\nmissing.log\nuploads.bbs\n");
+  Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
+        "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
+  WaitForText("PROMPT:");
+  Shell(Tmux() + " pipe-pane -o 'cat >" + (dir_.path() / "terminal.bytes").string() + "'");
+  // A full list (the two bells on standard output) and a missing log (two on the screen).
+  for (const char* config : {"full.cfg", "missing.cfg"}) {
+    fs::remove(dir_.path() / "status");
+    Shell(Tmux() + " send-keys \"" + SKERROW_BINARY + " -q " + config +
+          " >stdout.txt; echo \\$? >status\" Enter");
+    WaitUntil([&] { return dir_.Read("status").ends_with('\n'); });
+    EXPECT_EQ(dir_.Read("stdout.txt"), "") << config;
+  }
+  Shell(Tmux() + " send-keys \"echo MARK\" Enter");
+  WaitUntil([&] { return dir_.Read("terminal.bytes").find("MARK\r\n") != std::string::npos; });
+  const std::string bytes = dir_.Read("terminal.bytes");
+  EXPECT_NE(bytes.find("config file."), std::string::npos) << "the screen is drawn as ever";
+  EXPECT_EQ(bytes.find('\a'), std::string::npos) << "no bell on the terminal";
+}
+
 TEST_F(Terminal, PreviewShowsTheBulletinInItsColours) {
   for (const char* name : {"skerrow.cfg", "callers.log"}) {
     fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir_.path() / name);

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/progress_screen.h"
 #include "console_doubles.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ Expected FromScreen(const Screen& screen, WORD own) {
     expected.rows.emplace_back();
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const skerrow::Cell& cell = screen.At(column, row);
-      expected.rows.back().push_back({CodePoint(cell.glyph), ConsoleAttribute(cell.attribute, own)});
+      expected.rows.back().push_back(
+          {CodePoint(cell.glyph), ConsoleAttribute(cell.attribute, own)});
     }
   }
   // Handed back: the cursor at the start of the line below the model's.
@@ -143,7 +144,8 @@ class PreviewModel {
         expected_.rows.emplace_back(Screen::kColumns, Expected::Cell{U' ', own_});
         column_ = 0;
       } else if (c != '\r' && column_ < Screen::kColumns) {
-        expected_.rows.back()[static_cast<std::size_t>(column_++)] = {CodePoint(static_cast<std::uint8_t>(c)), attribute_};
+        expected_.rows.back()[static_cast<std::size_t>(column_++)] = {
+            CodePoint(static_cast<std::uint8_t>(c)), attribute_};
       }
     }
   }
@@ -193,14 +195,39 @@ std::string FileBytes(const char* name) {
   return bytes;
 }
 
+// The console's cells and cursor as they are now, from the window's top-left cell.
+Expected CellsNow(HANDLE console, const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  CHAR_INFO cells[Screen::kRows][Screen::kColumns];
+  SMALL_RECT region{info.srWindow.Left, info.srWindow.Top,
+                    static_cast<SHORT>(info.srWindow.Left + Screen::kColumns - 1),
+                    static_cast<SHORT>(info.srWindow.Top + Screen::kRows - 1)};
+  Expected now;
+  if (!ReadConsoleOutputW(console, &cells[0][0], {Screen::kColumns, Screen::kRows}, {0, 0},
+                          &region)) {
+    return now;
+  }
+  for (int row = 0; row < Screen::kRows; ++row) {
+    now.rows.emplace_back();
+    for (int column = 0; column < Screen::kColumns; ++column) {
+      now.rows.back().push_back({static_cast<char32_t>(cells[row][column].Char.UnicodeChar),
+                                 cells[row][column].Attributes});
+    }
+  }
+  now.cursor_column = info.dwCursorPosition.X - info.srWindow.Left + 1;
+  now.cursor_row = info.dwCursorPosition.Y - info.srWindow.Top + 1;
+  return now;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string scenario = argc == 4 ? argv[2] : "";
   const bool preview = scenario == "preview" || scenario == "preview-uncoloured";
+  // A scheduled run, its standard output and standard error both in a file.
+  const bool redirected = scenario == "redirected";
   std::wstring arguments;
   Screen screen;
-  if (argc != 4 || (!preview && !ProgressScreen(scenario, arguments, screen))) {
+  if (argc != 4 || (!preview && !redirected && !ProgressScreen(scenario, arguments, screen))) {
     std::fprintf(stderr, "usage: console_check SKERROW_EXE SCENARIO REPORT\n");
     return 2;
   }
@@ -215,6 +242,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  DWORD mode_before = 0;
+  GetConsoleMode(console, &mode_before);
   const std::wstring program =
       L"\"" + std::wstring(argv[1], argv[1] + std::strlen(argv[1])) + L"\" ";
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -243,12 +272,32 @@ int main(int argc, char** argv) {
     PreviewModel model(before.wAttributes, !uncoloured);
     ReadDisplayCodes(bulletin, model);
     expected = std::move(model).Finish();
+  } else if (redirected) {
+    // Nothing drawn, nothing written: the console as it was.
+    expected = CellsNow(console, before);
+    if (!RunToEnd(program + L"-q bbs.cfg", output, output, false)) {
+      std::fprintf(report, "cannot start %s\n", argv[1]);
+      return 1;
+    }
+    CloseHandle(output);
+    if (!FileBytes("skerrow-output.txt").empty()) {
+      std::fprintf(report, "a quiet run that succeeds wrote on its output\n");
+      return 1;
+    }
   } else {
-    if (!RunToEnd(program + arguments, output, output, false)) {
+    // Standard output on the console, as a sysop's run has it; standard error in the file.
+    if (!RunToEnd(program + arguments, GetStdHandle(STD_OUTPUT_HANDLE), output, false)) {
       std::fprintf(report, "cannot start %s\n", argv[1]);
       return 1;
     }
     expected = FromScreen(screen, before.wAttributes);
+  }
+  DWORD mode_after = 0;
+  GetConsoleMode(console, &mode_after);
+  if (mode_after != mode_before) {
+    std::fprintf(report, "console mode %lX after the run, %lX before\n",
+                 static_cast<unsigned long>(mode_after), static_cast<unsigned long>(mode_before));
+    return 1;
   }
 
   CONSOLE_SCREEN_BUFFER_INFO after{};
@@ -270,8 +319,8 @@ int main(int argc, char** argv) {
   int wrong = 0;
   for (int row = 1; row <= std::min(rows, Screen::kRows); ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const Expected::Cell& want = expected.rows[static_cast<std::size_t>(row - 1)]
-                                                    [static_cast<std::size_t>(column - 1)];
+      const Expected::Cell& want =
+          expected.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
       const CHAR_INFO& got = cells[row - 1][column - 1];
       if (got.Char.UnicodeChar != want.glyph || got.Attributes != want.attribute) {
         if (++wrong <= 20) {

@@ -65,6 +65,15 @@ run bbs.cfg
 check "bulletin cannot be written: status 4" test "$status" -eq 4
 check "bulletin cannot be written: no temporary file" test "$(ls -A "$work/case" | sort | tr '\n' ' ')" = "bbs.cfg stderr stdout "
 
+# A configuration that Notepad saved as UTF-8, with its byte-order mark: the BBS name is read
+# as the same name in code page 437.
+prepare "$(printf '\357\273\277Caf\303\251 Node\r\ncallers.log\r\nlatest.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+run bbs.cfg
+check "UTF-8 configuration with its mark: status 0" test "$status" -eq 0
+check "UTF-8 configuration with its mark: the name in code page 437" \
+  env LC_ALL=C grep -q $'                      Caf\x82 Node last 15 Uploads!' "$work/case/latest.bbs"
+
 # The configuration path as typed, whatever its characters; the paths inside the configuration
 # stay code page 437.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
@@ -101,13 +110,16 @@ done
 # Windows's device names and the run's own files are never a bulletin.
 # (COM and LPT with a superscript 2, code page 437's 253, and with 0 are devices too.)
 for bulletin in NUL nul.txt CON COM1 COM0 LPT9.bbs $'COM\xfd' $'lpt\xfd.bbs' 'sub\\aux.bbs' \
-                callers.log bbs.cfg sub; do
+                NUL: COM1: callers.log bbs.cfg sub; do
   prepare "$(printf 'Driftwood\r\ncallers.log\r\n%s\r\n' "$bulletin")"
   mkdir "$work/case/sub"
   cp "$fixtures/uploads-3.log" "$work/case/callers.log"
   before=$(cd "$work/case" && ls -AR && cat callers.log bbs.cfg | md5sum)
+  started=$(date +%s%N)
   run bbs.cfg
   check "bulletin $bulletin: status 4" test "$status" -eq 4
+  # At once: no waiting for a program that would let go of it.
+  check "bulletin $bulletin: refused at once" test $(( ($(date +%s%N) - started) / 1000000 )) -lt 2500
   check "bulletin $bulletin: nothing changed" \
     test "$(cd "$work/case" && rm stdout stderr && ls -AR && cat callers.log bbs.cfg | md5sum)" = "$before"
 done

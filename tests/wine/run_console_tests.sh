@@ -58,6 +58,11 @@ run size-warning "megabytes"
 check "size warning: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
 check "size warning: row 10" grep -q "^Warning: Your CALLERS.LOG file is over 1.5 megabytes!" <(row 10)
 
+# A scheduled run (-q, standard output and standard error in a file): nothing drawn, nothing
+# written, the console as it was.
+run redirected ""
+check "redirected quiet run: the console untouched, the files empty" test "$(cat "$work/status")" = 0 || cat "$work/report"
+
 run missing-argument "See the docs"
 check "missing argument: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
 check "missing argument: row 1" grep -q "^≈■ You didn't specify a config file! See the docs!" <(row 1)

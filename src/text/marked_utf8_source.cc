@@ -1,0 +1,114 @@
+#include "text/marked_utf8_source.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "text/cp437.h"
+
+namespace skerrow {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+constexpr char kNotInCp437 = '?';
+
+// The code point of the UTF-8 sequence `bytes` (whole and well-formed).
+char32_t CodePoint(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (bytes.size() == 1) return lead;
+  char32_t code = lead & (0x7fu >> bytes.size());
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    code = code << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3fu);
+  }
+  return code;
+}
+
+// The byte of code page 437 for `code`, or '?'.
+char Cp437Byte(char32_t code) {
+  if (code < 0x80) return static_cast<char>(code);
+  static const std::array<char32_t, 128> upper = [] {
+    std::array<char32_t, 128> codes{};
+    for (int byte = 128; byte < 256; ++byte) {
+      codes[static_cast<std::size_t>(byte - 128)] =
+          CodePoint(GlyphAsUtf8(static_cast<std::uint8_t>(byte)));
+    }
+    return codes;
+  }();
+  const auto found = std::find(upper.begin(), upper.end(), code);
+  return found == upper.end() ? kNotInCp437 : static_cast<char>(128 + (found - upper.begin()));
+}
+
+// The length of the UTF-8 sequence that the lead byte `lead` opens, or 0 for no lead byte.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 0;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
+
+}  // namespace
+
+bool MarkedUtf8Source::ReadMore() {
+  if (ended_ || failed_) return false;
+  char chunk[4096];
+  const long n = inner_.Read(chunk, sizeof chunk);
+  if (n < 0) failed_ = true;
+  if (n <= 0) {
+    ended_ = true;
+    return false;
+  }
+  pending_.append(chunk, static_cast<std::size_t>(n));
+  return true;
+}
+
+long MarkedUtf8Source::Read(char* buffer, std::size_t capacity) {
+  if (encoding_ == Encoding::kNotKnownYet) {
+    while (pending_.size() < kByteOrderMark.size() && ReadMore()) {
+    }
+    const bool marked = std::string_view(pending_).starts_with(kByteOrderMark);
+    if (marked) pending_.erase(0, kByteOrderMark.size());
+    encoding_ = marked ? Encoding::kUtf8 : Encoding::kCp437;
+  }
+  if (encoding_ == Encoding::kCp437) {
+    if (pending_.empty()) return failed_ ? -1 : ended_ ? 0 : inner_.Read(buffer, capacity);
+    const std::size_t n = std::min(capacity, pending_.size());
+    std::memcpy(buffer, pending_.data(), n);
+    pending_.erase(0, n);
+    return static_cast<long>(n);
+  }
+  std::size_t written = 0;
+  std::size_t at = 0;
+  while (written < capacity) {
+    if (at == pending_.size()) {
+      pending_.clear();
+      at = 0;
+      if (written > 0 || !ReadMore()) break;
+    }
+    const auto lead = static_cast<unsigned char>(pending_[at]);
+    std::size_t length = SequenceLength(lead);
+    // A sequence cut by the end of a read waits for the rest, unless the file ends there.
+    if (length > pending_.size() - at && !ended_) {
+      pending_.erase(0, at);
+      at = 0;
+      ReadMore();
+      continue;
+    }
+    bool whole = length != 0 && length <= pending_.size() - at;
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      whole = IsContinuation(static_cast<unsigned char>(pending_[at + i]));
+    }
+    if (!whole) length = 1;
+    buffer[written++] =
+        whole ? Cp437Byte(CodePoint(std::string_view(pending_).substr(at, length))) : kNotInCp437;
+    at += length;
+  }
+  pending_.erase(0, at);
+  if (written == 0 && failed_) return -1;
+  return static_cast<long>(written);
+}
+
+}  // namespace skerrow

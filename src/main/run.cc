@@ -115,7 +115,7 @@ RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, Bulle
   ReplacementFile out;
   std::string reason;
   if (!out.Open(config.DisplayBBS, protected_files, &reason)) return FailedHere(reason);
-  const std::string bytes = EncodeBulletin(bulletin, format);
+  const std::string bytes = WriteBulletin(bulletin, format);
   if (out.AlreadyHolds(bytes)) {
     MarkCleaningUp(console);
     return {kExitSuccess, {}};
@@ -139,7 +139,7 @@ RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, Bullet
       !out.CouldReplace(&reason)) {
     return FailedHere(reason);
   }
-  const std::string what = out.AlreadyHolds(EncodeBulletin(bulletin, format))
+  const std::string what = out.AlreadyHolds(WriteBulletin(bulletin, format))
                                ? "holds this bulletin already, and is left as it is"
                                : "can be replaced";
   const std::string line = "skerrow: check passed: " + std::to_string(uploads) +

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <random>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
@@ -121,6 +122,30 @@ bool SetDoomed(HANDLE file, bool doomed) {
          0;
 }
 
+// Removes what runs that a crash or a power cut ended left in `directory`: files named
+// ".skerrow-" and digits, neither directories nor links, that no program has open (a live run
+// holds its own open), so that they can be opened with no sharing at all; each goes when that
+// handle is closed. Housekeeping only: what cannot be opened so is left alone.
+void RemoveLeftovers(const std::wstring& directory) {
+  constexpr std::wstring_view kPrefix = L".skerrow-";
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((directory + L"\\.skerrow-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view name = found.cFileName;
+    const bool leftover =
+        name.size() > kPrefix.size() && name.starts_with(kPrefix) &&
+        name.find_first_not_of(L"0123456789", kPrefix.size()) == std::wstring_view::npos &&
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (!leftover) continue;
+    const HANDLE file = CreateFileW(
+        (directory + L"\\" + std::wstring(name)).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // Renames the file `from` (open here, sharing its deletion) to `to`, replacing the file there,
 // in one step.
 bool RenameOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
@@ -213,7 +238,7 @@ void ReplacementFile::Discard() {
 // On this system target_ and temporary_ hold UTF-8 file names.
 bool ReplacementFile::Open(const std::string& path,
                            std::initializer_list<ProtectedFile> protected_files, std::string* error,
-                           Intent) {
+                           Intent intent) {
   const std::wstring given = WideFileName(path);
   if (NamesADevice(given)) {
     *error = "not a regular file";
@@ -238,6 +263,7 @@ bool ReplacementFile::Open(const std::string& path,
     }
   }
   target_ = Utf8(target);
+  if (intent == Intent::kReplace) RemoveLeftovers(DirectoryOf(target));
   return true;
 }
 
@@ -309,31 +335,33 @@ bool ReplacementFile::Commit(std::string* error) {
   }
   const std::wstring temporary = FromUtf8(temporary_);
   const std::wstring target = FromUtf8(target_);
-  InterruptGuard guard;
   // A program that holds the bulletin open without letting it be replaced (a BBS door showing
   // it) is given a few seconds to let go, as git for Windows does for its renames; the
-  // bulletin is never rewritten in place, where a caller could see half of it.
+  // bulletin is never rewritten in place, where a caller could see half of it. Each try is
+  // held against interrupts, the waits between them are not: Ctrl-C ends the run at once,
+  // the new file marked for deletion again.
   DWORD code = 0;
-  bool placed = false;
-  for (DWORD wait = 50; !placed; wait *= 2) {
-    placed = SetDoomed(file, false) && RenameOver(temporary, target, &code);
-    if (placed || !HeldByAnotherProgram(code) || wait > 1600) break;
-    SetDoomed(file, true);
+  for (DWORD wait = 50;; wait *= 2) {
+    {
+      InterruptGuard guard;
+      if (SetDoomed(file, false) && RenameOver(temporary, target, &code)) {
+        handle_ = -1;
+        temporary_.clear();
+        CloseHandle(file);
+        // The new bulletin is in place: from here on the run finishes whatever comes.
+        IgnoreInterrupts();
+        return true;
+      }
+      SetDoomed(file, true);
+      if (!HeldByAnotherProgram(code) || wait > 1600) break;
+    }
     Sleep(wait);
   }
-  if (!placed) {
-    *error = HeldByAnotherProgram(code)
-                 ? "the bulletin is open in another program that does not allow it to be replaced"
-                 : SystemReason(code);
-    Discard();
-    return false;
-  }
-  handle_ = -1;
-  temporary_.clear();
-  CloseHandle(file);
-  // The new bulletin is in place: from here on the run finishes whatever comes.
-  IgnoreInterrupts();
-  return true;
+  *error = HeldByAnotherProgram(code)
+               ? "the bulletin is open in another program that does not allow it to be replaced"
+               : SystemReason(code);
+  Discard();
+  return false;
 }
 
 bool StandardStream::Write(const char* bytes, std::size_t size) {

@@ -2,13 +2,11 @@
 
 namespace skerrow {
 
-void TextWriter::Put(char c) {
-  if (c == '\n') Store('\r');
-  Store(c);
-}
-
 void TextWriter::Write(std::string_view text) {
-  for (const char c : text) Put(c);
+  for (const char c : text) {
+    if (c == '\n') Store('\r');
+    Store(c);
+  }
 }
 
 void TextWriter::Drain() {

@@ -20,8 +20,6 @@ class TextWriter {
 
   /// Writes `text` through the line-end rule.
   void Write(std::string_view text);
-  /// Writes the one character `c` through the line-end rule.
-  void Put(char c);
   /// Hands everything buffered to the sink. Returns false if any write of the sink failed.
   bool Flush();
   /// The sink's description of the first failed write.

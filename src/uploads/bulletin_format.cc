@@ -81,7 +81,7 @@ std::string EncodeDisplay(const Bulletin& bulletin, const DisplayStyle& style) {
 
 }  // namespace
 
-std::string EncodeBulletin(const Bulletin& bulletin, BulletinFormat format) {
+std::string WriteBulletin(const Bulletin& bulletin, BulletinFormat format) {
   switch (format) {
     case BulletinFormat::kCodes:
       return EncodeDisplay(bulletin, kCodes);

@@ -26,6 +26,6 @@ enum class BulletinFormat {
 /// the foreground as |00 to |15 and puts |16|07 before the last line end; kPlain writes the text
 /// alone. These three end every line with CR LF and hold no other CR, nor any control byte.
 /// Every text is written as ShownText() gives it. kJson is as BulletinAsJson() writes it.
-std::string EncodeBulletin(const Bulletin& bulletin, BulletinFormat format);
+std::string WriteBulletin(const Bulletin& bulletin, BulletinFormat format);
 
 }  // namespace skerrow

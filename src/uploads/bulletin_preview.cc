@@ -1,7 +1,7 @@
 #include "uploads/bulletin_preview.h"
 
-#include "text/cp437.h"
 #include "console/renderer.h"
+#include "text/cp437.h"
 #include "uploads/shown_text.h"
 
 namespace skerrow {

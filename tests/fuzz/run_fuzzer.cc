@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The BBS's own format: the sysop's name as written, the program's lines around it.
   const std::string bulletin =
-      EncodeBulletin(BuildBulletin(config.BBSname, list), BulletinFormat::kCodes);
+      WriteBulletin(BuildBulletin(config.BBSname, list), BulletinFormat::kCodes);
   Check(bulletin.starts_with("@MOREOFF@@X0D"));
   Check(bulletin.ends_with("\r\n\xf0\r\n"));
   Check(bulletin.find('\0') == std::string::npos);
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bulletin safe_named = BuildBulletin("BBS", list);
   for (const BulletinFormat format : {BulletinFormat::kCodes, BulletinFormat::kAnsi,
                                       BulletinFormat::kPipe, BulletinFormat::kPlain}) {
-    const std::string bytes = EncodeBulletin(safe_named, format);
+    const std::string bytes = WriteBulletin(safe_named, format);
     for (std::size_t at = 0; at < bytes.size(); ++at) {
       const auto byte = static_cast<unsigned char>(bytes[at]);
       const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The JSON holds no raw control byte and one upload for each kept.
-  const std::string json = EncodeBulletin(safe_named, BulletinFormat::kJson);
+  const std::string json = WriteBulletin(safe_named, BulletinFormat::kJson);
   Check(json.starts_with("{\"bbs\": \"BBS\", \"uploads\": [") && json.ends_with("\n]}\n"));
   std::size_t objects = 0;
   for (std::size_t at = 0; at < json.size(); ++at) {

@@ -9,7 +9,7 @@
 namespace skerrow {
 namespace {
 
-TEST(EncodeBulletin, EachColourIsSetInFullWhereItChanges) {
+TEST(WriteBulletin, EachColourIsSetInFullWhereItChanges) {
   struct Case {
     std::uint8_t attribute;
     std::string codes;
@@ -27,35 +27,35 @@ TEST(EncodeBulletin, EachColourIsSetInFullWhereItChanges) {
                                {c.attribute, PieceSource::kProgram, "b"},
                                {0x07, PieceSource::kProgram, ""},
                                {c.attribute, PieceSource::kProgram, "c"}}}}};
-    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kCodes),
+    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kCodes),
               "@MOREOFF@" + c.codes + "ab@X07" + c.codes + "c\r\n");
-    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kAnsi),
+    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kAnsi),
               c.ansi + "ab\x1b[0;37;40m" + c.ansi + "c\x1b[0m\r\n");
-    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPipe),
+    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPipe),
               c.pipe + "ab|16|07" + c.pipe + "c|16|07\r\n");
-    EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPlain), "abc\r\n");
+    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPlain), "abc\r\n");
   }
 }
 
-TEST(EncodeBulletin, OnlyTheCodesFormatEndsALineAsADosConsoleDoes) {
+TEST(WriteBulletin, OnlyTheCodesFormatEndsALineAsADosConsoleDoes) {
   const Bulletin bulletin{{{{{0x07, PieceSource::kProgram, "one"}}, false, true},
                            {{}, false, false},
                            {{{0x07, PieceSource::kProgram, "two"}}, false, true}}};
-  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kCodes),
+  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kCodes),
             "@MOREOFF@@X07one\r\n\r\r\ntwo\r\n\r");
-  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPlain), "one\r\n\r\ntwo\r\n");
-  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kAnsi),
+  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPlain), "one\r\n\r\ntwo\r\n");
+  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kAnsi),
             "\x1b[0;37;40mone\r\n\r\ntwo\x1b[0m\r\n");
-  EXPECT_EQ(EncodeBulletin(bulletin, BulletinFormat::kPipe), "|16|07one\r\n\r\ntwo|16|07\r\n");
+  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPipe), "|16|07one\r\n\r\ntwo|16|07\r\n");
 }
 
-TEST(EncodeBulletin, JsonHoldsTheUploadsAsStoredDecodedAndEscaped) {
+TEST(WriteBulletin, JsonHoldsTheUploadsAsStoredDecodedAndEscaped) {
   UploadList list;
   AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
   AddUpload(list, "@CLS@.ZIP   ", "Jos\x82 \"Q\" <b>&\\ ", "\x1b[2J\a", 1);
   AddUpload(list, "TWO\nLINE.ZI", " lead ", "12/22/26", 2);
   list.Organize();
-  EXPECT_EQ(EncodeBulletin(BuildBulletin("Caf\x82 \x01\xf0 ", list), BulletinFormat::kJson),
+  EXPECT_EQ(WriteBulletin(BuildBulletin("Caf\x82 \x01\xf0 ", list), BulletinFormat::kJson),
             "{\"bbs\": \"Caf\xc3\xa9 \\u0001\xe2\x89\xa1\", \"uploads\": [\n"
             "  {\"file\": \"GAME.ZIP\", \"uploader\": \"Ada Brightwater\", \"date\": "
             "\"12/21/26\"},\n"
@@ -63,7 +63,7 @@ TEST(EncodeBulletin, JsonHoldsTheUploadsAsStoredDecodedAndEscaped) {
             "\\u003cb\\u003e\\u0026\\\\\", \"date\": \"\\u001b[2J\\u0007\"},\n"
             "  {\"file\": \"TWO\\nLINE.ZI\", \"uploader\": \" lead\", \"date\": \"12/22/26\"}\n"
             "]}\n");
-  EXPECT_EQ(EncodeBulletin(BuildBulletin("BBS", UploadList()), BulletinFormat::kJson),
+  EXPECT_EQ(WriteBulletin(BuildBulletin("BBS", UploadList()), BulletinFormat::kJson),
             "{\"bbs\": \"BBS\", \"uploads\": [\n]}\n");
 }
 

@@ -19,7 +19,7 @@ const std::string kPlaceholderRow =
 const std::string kClosing = "\r\n\xf0\r\n";
 
 std::string Codes(const char* name, const UploadList& list) {
-  return EncodeBulletin(BuildBulletin(name, list), BulletinFormat::kCodes);
+  return WriteBulletin(BuildBulletin(name, list), BulletinFormat::kCodes);
 }
 
 TEST(WriteBulletin, FixedLinesHaveTheirExactBytes) {

@@ -71,7 +71,7 @@ TEST(ShownText, ACallersTextIsOnlyTextInEveryFormat) {
     for (const PieceSource source : sources) {
       const Bulletin bulletin{{{{{0x07, source, c.text}}}}};
       for (const BulletinFormat format : formats) {
-        EXPECT_EQ(EncodeBulletin(bulletin, format), OneLine(format, c.from_log))
+        EXPECT_EQ(WriteBulletin(bulletin, format), OneLine(format, c.from_log))
             << "text '" << c.text << "' from source " << static_cast<int>(source) << " in format "
             << static_cast<int>(format);
       }

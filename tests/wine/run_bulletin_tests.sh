@@ -156,6 +156,30 @@ check "existing bulletin: status 0" test "$status" -eq 0
 check "existing bulletin: replaced whole" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
 check "existing bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
 
+# What a crash or a power cut left beside the bulletin goes with the next run there, unless it
+# is open (a live run's) or not one of the run's names.
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+for name in .skerrow-1234567890 .skerrow-42 .skerrow-notdigits .skerrow-7777; do
+  echo "part of a bulletin" >"$work/case/$name"
+done
+holder=$(dirname "$exe")/hold_file.exe
+held_pid=
+if [ -x "$holder" ]; then
+  (cd "$work/case" && "$wine" "$holder" .skerrow-7777 60 >held) &
+  held_pid=$!
+  for _ in $(seq 100); do grep -q held "$work/case/held" 2>/dev/null && break; sleep 0.1; done
+fi
+run bbs.cfg
+check "leftovers: status 0" test "$status" -eq 0
+check "leftovers: a crashed run's removed" test ! -e "$work/case/.skerrow-1234567890" -a ! -e "$work/case/.skerrow-42"
+check "leftovers: another name kept" test -e "$work/case/.skerrow-notdigits"
+if [ -n "$held_pid" ]; then
+  check "leftovers: one that is open kept" test -e "$work/case/.skerrow-7777"
+  kill "$held_pid" 2>/dev/null
+  wait "$held_pid" 2>/dev/null
+fi
+
 # A bulletin that the BBS holds open without letting it be replaced stays as it is, whole: the
 # run waits a few seconds for it, then ends with status 4 and says why.
 holder=$(dirname "$exe")/hold_file.exe

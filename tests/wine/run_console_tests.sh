@@ -16,7 +16,7 @@ trap 'for ((n = 1; n <= runs; n++)); do tmux -L "skerrow-wine-$$-$n" kill-server
       rm -rf "$work"' EXIT
 source "$here/check.sh"
 
-cp "$build/skerrow.exe" "$build/console_check.exe" "$work/"
+cp "$build/skerrow.exe" "$build/console_check.exe" "$build/hold_file.exe" "$work/"
 cp "$fixtures/uploads-15.log" "$work/callers.log"
 printf 'The Driftwood Node\r\ncallers.log\r\nuploads.bbs\r\n' >"$work/bbs.cfg"
 printf 'The Driftwood Node\r\nmissing.log\r\nuploads.bbs\r\n' >"$work/missing.cfg"
@@ -115,5 +115,32 @@ stopped() {  # stopped HOW
 }
 stopped ctrl-c
 stopped closed
+
+# Ctrl-C while the run waits for a program to let go of the bulletin ends it at once, the old
+# bulletin whole.
+if [ -x "$work/hold_file.exe" ]; then
+  echo "the old bulletin" >"$work/uploads.bbs"
+  rm -f "$work/status"
+  (cd "$work" && WINEDEBUG=-all "$wine" hold_file.exe uploads.bbs 120 >held) &
+  holding=$!
+  for _ in $(seq 100); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.1; done
+  runs=$((runs + 1))
+  tmux -L "$(socket)" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$work' && WINEDEBUG=-all '$wine' skerrow.exe bbs.cfg; echo \$? >status; exec sleep 120"
+  # Its new file stands beside the bulletin from the moment it is made until it is given up.
+  for _ in $(seq 300); do
+    ls -A "$work" | grep -q '^\.skerrow-' && break
+    sleep 0.05
+  done
+  tmux -L "$(socket)" send-keys C-c
+  for _ in $(seq 10); do [ -s "$work/status" ] && break; sleep 0.1; done
+  check "Ctrl-C during the retries: the run ended within a second" test -s "$work/status"
+  for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.1; done
+  check "Ctrl-C during the retries: status 130" test "$(cat "$work/status" 2>/dev/null)" = 130
+  kill "$holding" 2>/dev/null
+  wait "$holding" 2>/dev/null
+  check "Ctrl-C during the retries: the old bulletin intact" grep -qx "the old bulletin" "$work/uploads.bbs"
+  check "Ctrl-C during the retries: no temporary file" sh -c "! ls -A '$work' | grep -q '^\.skerrow-'"
+fi
 
 report

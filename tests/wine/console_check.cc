@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/progress_screen.h"
@@ -225,9 +226,12 @@ int main(int argc, char** argv) {
   const bool preview = scenario == "preview" || scenario == "preview-uncoloured";
   // A scheduled run, its standard output and standard error both in a file.
   const bool redirected = scenario == "redirected";
+  // Ctrl-C while the run waits in the scan (fifo.cfg names a FIFO that sends nothing).
+  const bool interrupted = scenario == "ctrl-c";
   std::wstring arguments;
   Screen screen;
-  if (argc != 4 || (!preview && !redirected && !ProgressScreen(scenario, arguments, screen))) {
+  if (argc != 4 ||
+      (!preview && !redirected && !interrupted && !ProgressScreen(scenario, arguments, screen))) {
     std::fprintf(stderr, "usage: console_check SKERROW_EXE SCENARIO REPORT\n");
     return 2;
   }
@@ -272,6 +276,48 @@ int main(int argc, char** argv) {
     PreviewModel model(before.wAttributes, !uncoloured);
     ReadDisplayCodes(bulletin, model);
     expected = std::move(model).Finish();
+  } else if (interrupted) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring command = program + L"fifo.cfg";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      std::fprintf(report, "cannot start %s\n", argv[1]);
+      return 1;
+    }
+    // Until step 1 of the box is shown: the run is in the scan.
+    for (int tries = 0; tries < 200; ++tries) {
+      wchar_t text[21] = {};
+      DWORD got = 0;
+      ReadConsoleOutputCharacterW(console, text, 20,
+                                  {static_cast<SHORT>(before.srWindow.Left + 21),
+                                   static_cast<SHORT>(before.srWindow.Top + 4)},
+                                  &got);
+      if (std::wstring_view(text, got).starts_with(L"Reading")) break;
+      Sleep(50);
+    }
+    SetConsoleCtrlHandler(nullptr, TRUE);  // the event is for the run, not for this program
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    DWORD status = 0;
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process.hProcess, &status) || status != 130) {
+      std::fprintf(report, "Ctrl-C did not end the run with status 130 (%lu)\n",
+                   static_cast<unsigned long>(status));
+      return 1;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    DWORD mode_after = 0;
+    GetConsoleMode(console, &mode_after);
+    if (mode_after != mode_before) {
+      std::fprintf(report, "console mode %lX after Ctrl-C, %lX before\n",
+                   static_cast<unsigned long>(mode_after), static_cast<unsigned long>(mode_before));
+      return 1;
+    }
+    std::fprintf(report, "the console's mode as it was\n");
+    std::fclose(report);
+    return 0;
   } else if (redirected) {
     // Nothing drawn, nothing written: the console as it was.
     expected = CellsNow(console, before);

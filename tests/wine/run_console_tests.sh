@@ -116,6 +116,14 @@ stopped() {  # stopped HOW
 stopped ctrl-c
 stopped closed
 
+# Ctrl-C hands the console back with every mode bit it had (line wrapping among them).
+sleep 120 >"$work/callers.fifo" &
+writer=$!
+run ctrl-c ""
+check "Ctrl-C: the console's mode as it was" test "$(cat "$work/status")" = 0 || cat "$work/report"
+kill "$writer" 2>/dev/null
+wait "$writer" 2>/dev/null
+
 # Ctrl-C while the run waits for a program to let go of the bulletin ends it at once, the old
 # bulletin whole.
 if [ -x "$work/hold_file.exe" ]; then

@@ -156,10 +156,32 @@ bool RenameOver(const std::wstring& from, const std::wstring& to, DWORD* error) 
   return false;
 }
 
-// Whether `error` says another program has the file open in a way that keeps it as it is.
-bool HeldByAnotherProgram(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-         error == ERROR_LOCK_VIOLATION;
+// The NTSTATUS of the calling thread's last failed call, or 0 where the system cannot say.
+LONG LastNtStatus() {
+  using Reader = LONG(WINAPI*)();
+  static const Reader read = reinterpret_cast<Reader>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetLastNtStatus")));
+  return read != nullptr ? read() : 0;
+}
+
+// Whether the rename over `target` failed with `error` because another program has the file
+// open in a way that keeps it as it is, or it waits to be deleted: only then is waiting of
+// use. Windows says "access denied" for those and for a file or folder that refuses the change
+// all the same; a file that can be opened for deletion is not held.
+bool HeldByAnotherProgram(DWORD error, const std::wstring& target) {
+  constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const HANDLE probe =
+      CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  const DWORD why = GetLastError();
+  return why == ERROR_SHARING_VIOLATION ||
+         (why == ERROR_ACCESS_DENIED && LastNtStatus() == kStatusDeletePending);
 }
 
 }  // namespace
@@ -341,6 +363,7 @@ bool ReplacementFile::Commit(std::string* error) {
   // held against interrupts, the waits between them are not: Ctrl-C ends the run at once,
   // the new file marked for deletion again.
   DWORD code = 0;
+  bool held = false;
   for (DWORD wait = 50;; wait *= 2) {
     {
       InterruptGuard guard;
@@ -353,13 +376,13 @@ bool ReplacementFile::Commit(std::string* error) {
         return true;
       }
       SetDoomed(file, true);
-      if (!HeldByAnotherProgram(code) || wait > 1600) break;
+      held = HeldByAnotherProgram(code, target);
+      if (!held || wait > 1600) break;
     }
     Sleep(wait);
   }
-  *error = HeldByAnotherProgram(code)
-               ? "the bulletin is open in another program that does not allow it to be replaced"
-               : SystemReason(code);
+  *error = held ? "the bulletin is open in another program that does not allow it to be replaced"
+                : SystemReason(code);
   Discard();
   return false;
 }

@@ -156,6 +156,24 @@ check "existing bulletin: status 0" test "$status" -eq 0
 check "existing bulletin: replaced whole" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
 check "existing bulletin: no temporary file" test "$(ls -A "$work/case" | grep -c skerrow)" -eq 0
 
+# A bulletin that refuses to be replaced for its own sake (immutable), which nobody holds: the
+# run ends at once with the system's reason, not after waiting for a program to let it go.
+if [ "$(id -u)" = 0 ] && command -v chattr >/dev/null; then
+  prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+  cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+  echo "the old bulletin" >"$work/case/latest.bbs"
+  if chattr +i "$work/case/latest.bbs" 2>/dev/null; then
+    started=$(date +%s%N)
+    run bbs.cfg
+    elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
+    chattr -i "$work/case/latest.bbs"
+    check "immutable bulletin: status 4" test "$status" -eq 4
+    check "immutable bulletin: at once" test "$elapsed" -lt 2500
+    check "immutable bulletin: the system's reason" sh -c "! grep -q 'open in another program' '$work/case/stderr'"
+    check "immutable bulletin: the old one kept" grep -qx "the old bulletin" "$work/case/latest.bbs"
+  fi
+fi
+
 # What a crash or a power cut left beside the bulletin goes with the next run there, unless it
 # is open (a live run's) or not one of the run's names.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"

@@ -47,4 +47,16 @@ constexpr std::array<const char*, 256> kGlyphs = {
 
 std::string_view GlyphAsUtf8(std::uint8_t code) { return kGlyphs[code]; }
 
+char32_t GlyphCodePoint(std::uint8_t code) { return Utf8CodePoint(kGlyphs[code]); }
+
+char32_t Utf8CodePoint(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  char32_t point = lead & (0x7fu >> sequence.size());
+  for (std::size_t i = 1; i < sequence.size(); ++i) {
+    point = point << 6 | (static_cast<unsigned char>(sequence[i]) & 0x3fu);
+  }
+  return point;
+}
+
 }  // namespace skerrow

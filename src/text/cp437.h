@@ -10,4 +10,10 @@ namespace skerrow {
 /// circle), the letters, lines and symbols above 127.
 std::string_view GlyphAsUtf8(std::uint8_t code);
 
+/// The Unicode code point of the glyph for `code`.
+char32_t GlyphCodePoint(std::uint8_t code);
+
+/// The code point of `sequence`, one whole and well-formed UTF-8 sequence.
+char32_t Utf8CodePoint(std::string_view sequence);
+
 }  // namespace skerrow

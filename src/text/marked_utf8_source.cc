@@ -13,25 +13,13 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 constexpr char kNotInCp437 = '?';
 
-// The code point of the UTF-8 sequence `bytes` (whole and well-formed).
-char32_t CodePoint(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (bytes.size() == 1) return lead;
-  char32_t code = lead & (0x7fu >> bytes.size());
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    code = code << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3fu);
-  }
-  return code;
-}
-
 // The byte of code page 437 for `code`, or '?'.
 char Cp437Byte(char32_t code) {
   if (code < 0x80) return static_cast<char>(code);
   static const std::array<char32_t, 128> upper = [] {
     std::array<char32_t, 128> codes{};
     for (int byte = 128; byte < 256; ++byte) {
-      codes[static_cast<std::size_t>(byte - 128)] =
-          CodePoint(GlyphAsUtf8(static_cast<std::uint8_t>(byte)));
+      codes[static_cast<std::size_t>(byte - 128)] = GlyphCodePoint(static_cast<std::uint8_t>(byte));
     }
     return codes;
   }();
@@ -103,7 +91,8 @@ long MarkedUtf8Source::Read(char* buffer, std::size_t capacity) {
     }
     if (!whole) length = 1;
     buffer[written++] =
-        whole ? Cp437Byte(CodePoint(std::string_view(pending_).substr(at, length))) : kNotInCp437;
+        whole ? Cp437Byte(Utf8CodePoint(std::string_view(pending_).substr(at, length)))
+              : kNotInCp437;
     at += length;
   }
   pending_.erase(0, at);

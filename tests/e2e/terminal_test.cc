@@ -159,6 +159,14 @@ class Terminal : public ::testing::Test {
     WaitUntil([&] { return CapturePane().find(text) != std::string::npos; });
   }
 
+  // Starts an interactive shell with job control, as a sysop has, in the scratch directory of
+  // an 80 x 25 terminal, and waits for its prompt.
+  void StartShell() const {
+    Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
+          "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
+    WaitForText("PROMPT:");
+  }
+
   // Runs skerrow with `arguments` in a terminal of `columns` x `rows`, then prints the prompt,
   // and returns the screen.
   ShownScreen RunInTerminal(const std::string& arguments, const std::string& environment = "",
@@ -373,10 +381,7 @@ TEST_F(Terminal, AStopAtAnyMomentLeavesTheScreenAsARunWithoutOne) {
   for (int run = 0; run < runs; ++run) {
     NextTerminal();
     for (const char* name : {"status", "continued", "pid"}) fs::remove(dir_.path() / name);
-    // An interactive shell with job control, as a sysop has.
-    Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
-          "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
-    WaitForText("PROMPT:");
+    StartShell();
     const std::string count = std::to_string(random() % 3000);
     Shell(Tmux() + " send-keys \"bash stop.sh " + count +
           " & sh run.sh; echo \\$? >status\" Enter");
@@ -413,9 +418,7 @@ TEST_F(Terminal, AStopSentToARunInTheBackgroundWritesNothingToTheTerminal) {
   // Held open for writing, so that the run waits in the scan.
   const int log = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(log, 0);
-  Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
-        "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
-  WaitForText("PROMPT:");
+  StartShell();
   // Every byte the terminal gets from here on.
   Shell(Tmux() + " pipe-pane -o 'cat >" + (dir_.path() / "terminal.bytes").string() + "'");
   Shell(Tmux() + " send-keys \"" + SKERROW_BINARY + " bbs.cfg & echo \\$! >pid\" Enter");
@@ -446,9 +449,7 @@ TEST_F(Terminal, AQuietRunRingsNoBellAnywhere) {
   dir_.Write("callers.log", log);
   dir_.Write("full.cfg", "Driftwood\ncallers.log\nuploads.bbs\n");
   dir_.Write("missing.cfg", "Driftwood\nmissing.log\nuploads.bbs\n");
-  Shell(Tmux() + " new-session -d -x 80 -y 25 -c '" + dir_.path().string() +
-        "' \"env PS1=PROMPT: bash --norc --noprofile -i\"");
-  WaitForText("PROMPT:");
+  StartShell();
   Shell(Tmux() + " pipe-pane -o 'cat >" + (dir_.path() / "terminal.bytes").string() + "'");
   // A full list (the two bells on standard output) and a missing log (two on the screen).
   for (const char* config : {"full.cfg", "missing.cfg"}) {

@@ -33,17 +33,6 @@ WORD ConsoleAttribute(std::uint8_t attribute, WORD own) {
   return static_cast<WORD>(background | (attribute & 15));
 }
 
-char32_t CodePoint(std::uint8_t glyph) {
-  const std::string_view utf8 = skerrow::GlyphAsUtf8(glyph);
-  const auto lead = static_cast<unsigned char>(utf8[0]);
-  if (utf8.size() == 1) return lead;
-  char32_t code = lead & (0x7fu >> utf8.size());
-  for (std::size_t i = 1; i < utf8.size(); ++i) {
-    code = code << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3fu);
-  }
-  return code;
-}
-
 // What the console must show after the run, from its top-left cell, and where the cursor is
 // (1-based).
 struct Expected {
@@ -90,7 +79,7 @@ Expected FromScreen(const Screen& screen, WORD own) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const skerrow::Cell& cell = screen.At(column, row);
       expected.rows.back().push_back(
-          {CodePoint(cell.glyph), ConsoleAttribute(cell.attribute, own)});
+          {skerrow::GlyphCodePoint(cell.glyph), ConsoleAttribute(cell.attribute, own)});
     }
   }
   // Handed back: the cursor at the start of the line below the model's.
@@ -146,7 +135,7 @@ class PreviewModel {
         column_ = 0;
       } else if (c != '\r' && column_ < Screen::kColumns) {
         expected_.rows.back()[static_cast<std::size_t>(column_++)] = {
-            CodePoint(static_cast<std::uint8_t>(c)), attribute_};
+            skerrow::GlyphCodePoint(static_cast<std::uint8_t>(c)), attribute_};
       }
     }
   }
@@ -308,16 +297,6 @@ int main(int argc, char** argv) {
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    DWORD mode_after = 0;
-    GetConsoleMode(console, &mode_after);
-    if (mode_after != mode_before) {
-      std::fprintf(report, "console mode %lX after Ctrl-C, %lX before\n",
-                   static_cast<unsigned long>(mode_after), static_cast<unsigned long>(mode_before));
-      return 1;
-    }
-    std::fprintf(report, "the console's mode as it was\n");
-    std::fclose(report);
-    return 0;
   } else if (redirected) {
     // Nothing drawn, nothing written: the console as it was.
     expected = CellsNow(console, before);
@@ -344,6 +323,11 @@ int main(int argc, char** argv) {
     std::fprintf(report, "console mode %lX after the run, %lX before\n",
                  static_cast<unsigned long>(mode_after), static_cast<unsigned long>(mode_before));
     return 1;
+  }
+  if (interrupted) {
+    std::fprintf(report, "the console's mode as it was\n");
+    std::fclose(report);
+    return 0;
   }
 
   CONSOLE_SCREEN_BUFFER_INFO after{};

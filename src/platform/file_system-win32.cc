@@ -1,5 +1,6 @@
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <aclapi.h>
 #include <shellapi.h>
 
 #include <random>
@@ -144,6 +145,54 @@ void RemoveLeftovers(const std::wstring& directory) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   } while (FindNextFileW(search, &found));
   FindClose(search);
+}
+
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+// Gives `file` (open, at `path`) the attributes `attributes`: those of kKeptAttributes it has, or
+// none.
+bool SetAttributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+  basic.FileAttributes =
+      (attributes & kKeptAttributes) != 0 ? attributes & kKeptAttributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+// Gives the new file `file`, at `path`, the access list of the old one at `target` as it
+// stands (its own entries, and whether it takes those of its folder), and its owner where the
+// account may set it; false with the reason in `error` when the list cannot be read or set.
+bool HandOnAccessList(HANDLE file, const std::wstring& path, const std::wstring& target,
+                      std::string* error) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL list = nullptr;
+  PSID owner = nullptr;
+  const DWORD read = GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT,
+                                           DACL_SECURITY_INFORMATION | OWNER_SECURITY_INFORMATION,
+                                           &owner, nullptr, &list, nullptr, &descriptor);
+  if (read != ERROR_SUCCESS) {
+    *error = "cannot read the access list of the old bulletin: " + SystemReason(read);
+    return false;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  const SECURITY_INFORMATION which =
+      DACL_SECURITY_INFORMATION |
+      ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                          : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  const DWORD set = SetSecurityInfo(file, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
+  if (set == ERROR_SUCCESS) {
+    // Only an account with the privilege may give a file away: otherwise the new one is its.
+    SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                          OWNER_SECURITY_INFORMATION, owner, nullptr, nullptr, nullptr);
+  }
+  LocalFree(descriptor);
+  if (set != ERROR_SUCCESS) {
+    *error = "cannot keep the access list of the old bulletin: " + SystemReason(set);
+    return false;
+  }
+  return true;
 }
 
 // Renames the file `from` (open here, sharing its deletion) to `to`, replacing the file there,
@@ -318,8 +367,9 @@ bool ReplacementFile::Create(std::string* error) {
         directory + L"\\.skerrow-" + std::to_wstring(random()) + std::to_wstring(random());
     // With DELETE access, no other program can open it without letting it be deleted, and
     // doomed at once: it cannot outlive the run, whatever ends it.
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // WRITE_DAC and READ_CONTROL, which its owner always has, to hand the old access list on.
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC | READ_CONTROL,
+                                    kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if (code == ERROR_FILE_EXISTS) continue;
@@ -362,12 +412,31 @@ bool ReplacementFile::Commit(std::string* error) {
   // bulletin is never rewritten in place, where a caller could see half of it. Each try is
   // held against interrupts, the waits between them are not: Ctrl-C ends the run at once,
   // the new file marked for deletion again.
+  // The old bulletin's attributes and access list go on to the new file; a read-only one is
+  // made writable for the replace alone, and is read-only again if the replace fails.
+  const DWORD old = GetFileAttributesW(target.c_str());
+  const bool replacing = old != INVALID_FILE_ATTRIBUTES;
+  const bool read_only = replacing && (old & FILE_ATTRIBUTE_READONLY) != 0;
   DWORD code = 0;
   bool held = false;
   for (DWORD wait = 50;; wait *= 2) {
     {
       InterruptGuard guard;
-      if (SetDoomed(file, false) && RenameOver(temporary, target, &code)) {
+      // Undoomed first: the owner can be set by name, and a read-only file cannot be doomed.
+      if (!SetDoomed(file, false)) {
+        code = GetLastError();
+        break;
+      }
+      if (replacing && wait == 50 && !HandOnAccessList(file, temporary, target, error)) {
+        SetDoomed(file, true);
+        Discard();
+        return false;
+      }
+      const bool ready =
+          !replacing || (SetAttributes(file, old) &&
+                         (!read_only || SetFileAttributesW(target.c_str(),
+                                                           old & ~DWORD{FILE_ATTRIBUTE_READONLY})));
+      if (ready && RenameOver(temporary, target, &code)) {
         handle_ = -1;
         temporary_.clear();
         CloseHandle(file);
@@ -375,8 +444,11 @@ bool ReplacementFile::Commit(std::string* error) {
         IgnoreInterrupts();
         return true;
       }
+      if (!ready) code = GetLastError();
+      if (read_only) SetFileAttributesW(target.c_str(), old);
+      SetAttributes(file, FILE_ATTRIBUTE_NORMAL);
       SetDoomed(file, true);
-      held = HeldByAnotherProgram(code, target);
+      held = ready && HeldByAnotherProgram(code, target);
       if (!held || wait > 1600) break;
     }
     Sleep(wait);

@@ -95,8 +95,10 @@ bool CanPlaceCursor(const char* term) {
 
 std::unique_ptr<Terminal> OpenTerminal() {
   // A process on Windows always has a console, also when the Task Scheduler or a batch file
-  // runs it with its output in files: that run is unattended, as one without a terminal is.
+  // runs it with its output in files, or with no window to show it in: that run is
+  // unattended, as one without a terminal is.
   if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return nullptr;
+  if (GetConsoleWindow() == nullptr) return nullptr;
   char term[64];
   const DWORD term_size = GetEnvironmentVariableA("TERM", term, sizeof term);
   if (!CanPlaceCursor(term_size != 0 && term_size < sizeof term ? term : nullptr)) return nullptr;

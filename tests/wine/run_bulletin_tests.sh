@@ -174,6 +174,19 @@ if [ "$(id -u)" = 0 ] && command -v chattr >/dev/null; then
   fi
 fi
 
+# The old bulletin's attributes go on to the new one (what Wine keeps of them: system and
+# archive; it shows neither real access lists nor read-only for root's files).
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+echo "the old bulletin" >"$work/case/latest.bbs"
+attributes() { (cd "$work/case" && "$wine" cmd /c attrib latest.bbs 2>/dev/null | cut -c1-11 | tr -d ' \r'); }
+(cd "$work/case" && "$wine" cmd /c attrib +s latest.bbs >/dev/null 2>&1)
+before=$(attributes)
+run bbs.cfg
+check "attributes: status 0" test "$status" -eq 0
+check "attributes: the new bulletin written" cmp -s "$work/case/latest.bbs" "$work/native-3/latest.bbs"
+check "attributes: system kept ($before)" test "$(attributes)" = "$before" -a "${before#*S}" != "$before"
+
 # What a crash or a power cut left beside the bulletin goes with the next run there, unless it
 # is open (a live run's) or not one of the run's names.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"

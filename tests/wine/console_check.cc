@@ -217,10 +217,12 @@ int main(int argc, char** argv) {
   const bool redirected = scenario == "redirected";
   // Ctrl-C while the run waits in the scan (fifo.cfg names a FIFO that sends nothing).
   const bool interrupted = scenario == "ctrl-c";
+  // A failed run's error line, longer than the console is wide, on the console.
+  const bool error_line = scenario == "error-line";
   std::wstring arguments;
   Screen screen;
-  if (argc != 4 ||
-      (!preview && !redirected && !interrupted && !ProgressScreen(scenario, arguments, screen))) {
+  if (argc != 4 || (!preview && !redirected && !interrupted && !error_line &&
+                    !ProgressScreen(scenario, arguments, screen))) {
     std::fprintf(stderr, "usage: console_check SKERROW_EXE SCENARIO REPORT\n");
     return 2;
   }
@@ -243,8 +245,8 @@ int main(int argc, char** argv) {
   const HANDLE output = CreateFileW(L"skerrow-output.txt", GENERIC_WRITE, FILE_SHARE_READ,
                                     &inherited, CREATE_ALWAYS, 0, nullptr);
   Expected expected;
-  if (preview && (before.dwCursorPosition.X != before.srWindow.Left ||
-                  before.dwCursorPosition.Y != before.srWindow.Top)) {
+  if ((preview || error_line) && (before.dwCursorPosition.X != before.srWindow.Left ||
+                                  before.dwCursorPosition.Y != before.srWindow.Top)) {
     std::fprintf(report, "the console must start blank, the cursor top left\n");
     return 1;
   }
@@ -297,6 +299,31 @@ int main(int argc, char** argv) {
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+  } else if (error_line) {
+    const std::wstring name = L"a-configuration-whose-name-is-long-enough-to-wrap.cfg";
+    // The line as the run writes it into a file, and then on the console.
+    if (!RunToEnd(program + name, output, output, false) ||
+        !RunToEnd(program + name, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
+                  false)) {
+      std::fprintf(report, "cannot start %s\n", argv[1]);
+      return 1;
+    }
+    CloseHandle(output);
+    std::string line = FileBytes("skerrow-output.txt");
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.size() <= Screen::kColumns || line.size() > 2 * Screen::kColumns) {
+      std::fprintf(report, "the error line is %zu bytes: '%s'\n", line.size(), line.c_str());
+      return 1;
+    }
+    // As a person reads it: wrapped at the console's edge onto the next row.
+    expected.rows.assign(
+        2, std::vector<Expected::Cell>(Screen::kColumns, Expected::Cell{U' ', before.wAttributes}));
+    for (std::size_t i = 0; i < line.size() && i < 2 * Screen::kColumns; ++i) {
+      expected.rows[i / Screen::kColumns][i % Screen::kColumns].glyph =
+          static_cast<unsigned char>(line[i]);
+    }
+    expected.cursor_column = 1;
+    expected.cursor_row = 3;
   } else if (redirected) {
     // Nothing drawn, nothing written: the console as it was.
     expected = CellsNow(console, before);

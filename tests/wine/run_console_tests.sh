@@ -63,6 +63,10 @@ check "size warning: row 10" grep -q "^Warning: Your CALLERS.LOG file is over 1.
 run redirected ""
 check "redirected quiet run: the console untouched, the files empty" test "$(cat "$work/status")" = 0 || cat "$work/report"
 
+# A failed run's error line reads whole, wrapped at the console's edge, not written over itself.
+run error-line "wrap"
+check "error line: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
+
 run missing-argument "See the docs"
 check "missing argument: every cell and the cursor" test "$(cat "$work/status")" = 0 || cat "$work/report"
 check "missing argument: row 1" grep -q "^≈■ You didn't specify a config file! See the docs!" <(row 1)

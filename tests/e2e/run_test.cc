@@ -309,7 +309,7 @@ TEST_F(Run, OutOfMemoryIsAFailedStepNeverAnAbort) {
   dir_.Write("callers.log", kLog);
   std::vector<int> statuses;
   // From too little to load the program at all to enough for the whole run.
-  for (rlim_t limit = 4 << 20; limit <= 12 << 20; limit += 16 << 10) {
+  for (rlim_t limit = 2 << 20; limit <= 12 << 20; limit += 16 << 10) {
     dir_.Write("uploads.bbs", kOldBulletin);
     Start start{{"bbs.cfg"}, dir_.path()};
     start.address_space_limit = limit;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "uploads/upload_list.h"
 
 namespace skerrow::grammar {
 
@@ -32,11 +31,10 @@ inline constexpr char kGoodMark = ':';
 inline constexpr char kNameDot = '.';
 inline constexpr char kNameBlank = ' ';
 
-/// What a record keeps, each without its NUL: the list's fields.
-inline constexpr std::size_t kFileNameLength = sizeof(FileNameField) - 1;  // 12: 8, '.', 3
-inline constexpr std::size_t kNameLength = sizeof(UploaderField) - 1;      // 30, with blanks
-inline constexpr std::size_t kDateLength = sizeof(DateField) - 1;          // 8: "12/21/26"
-static_assert(kFileNameLength == 12 && kNameLength == 30 && kDateLength == 8);
+/// What a record keeps, each without its NUL; the upload list's fields are these wide.
+inline constexpr std::size_t kFileNameLength = 12;  // 8, '.', 3
+inline constexpr std::size_t kNameLength = 30;      // the caller's name, with blanks
+inline constexpr std::size_t kDateLength = 8;       // "12/21/26"
 
 /// The stream's own bytes: a CR is dropped, a Ctrl-Z ends the log.
 inline constexpr char kCarriageReturn = '\r';
@@ -47,5 +45,10 @@ inline constexpr char kCtrlZ = '\x1a';
 inline constexpr char kFirstControlSpace = '\t';
 inline constexpr char kLastControlSpace = '\f';
 inline constexpr char kSpace = ' ';
+
+/// True for a byte of that white space.
+constexpr bool IsWhite(int c) {
+  return c == kSpace || (c >= kFirstControlSpace && c <= kLastControlSpace);
+}
 
 }  // namespace skerrow::grammar

@@ -157,9 +157,7 @@ class LogCursor {
   bool WhiteBefore(const char* at) const {
     while (at != begin_ && at[-1] == grammar::kCarriageReturn) --at;
     if (at == begin_) return white_before_fill_;
-    const char c = at[-1];
-    return c == grammar::kSpace ||
-           (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
+    return grammar::IsWhite(at[-1]);
   }
 
   void TakeBuffer() {

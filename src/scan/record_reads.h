@@ -311,7 +311,7 @@ class RecordReads {
   void ReadCallerToken() {
     for (std::size_t read = 0; read < grammar::kTokenWidth; ++read) {
       const int c = log_.Peek();
-      if (c == kEnd || IsWhite(c)) return;
+      if (c == kEnd || grammar::IsWhite(c)) return;
       log_.Step();
     }
   }
@@ -339,10 +339,6 @@ class RecordReads {
   }
 
   static void Ignore(const char*, unsigned, unsigned) {}
-  static bool IsWhite(int c) {
-    return c == grammar::kSpace ||
-           (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
-  }
 
   // The first byte of the next word, the walk on it; kEnd where the log ends first.
   int SeekWord() {

@@ -111,16 +111,11 @@ class TokenSearch {
     }
     static_assert(grammar::kUploadMark.size() + 1 == grammar::kTokenWidth);
     const int ninth = log_.Peek();
-    if (ninth != LogCursor<V>::kEnd && !IsWhiteSpace(ninth)) log_.Step();
+    if (ninth != LogCursor<V>::kEnd && !grammar::IsWhite(ninth)) log_.Step();
     return true;
   }
 
  private:
-  static bool IsWhiteSpace(int c) {
-    return c == grammar::kSpace ||
-           (c >= grammar::kFirstControlSpace && c <= grammar::kLastControlSpace);
-  }
-
   static std::uint64_t Load8(const char* at) {
     std::uint64_t bytes;
     std::memcpy(&bytes, at, sizeof bytes);
@@ -152,7 +147,7 @@ class TokenSearch {
     std::size_t counted = 0;
     for (const char* p = at; p != origin_ && at - p < kCountedByBytes;) {
       const auto c = static_cast<unsigned char>(*--p);
-      if (IsWhiteSpace(c)) return counted;
+      if (grammar::IsWhite(c)) return counted;
       counted += c != grammar::kCarriageReturn;
     }
     if (at - origin_ <= kCountedByBytes) return counted + origin_count_;

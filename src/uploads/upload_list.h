@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "scan/grammar.h"
+
 namespace skerrow {
 
 /// One place of the upload list. Texts are NUL-terminated code page 437 bytes.
@@ -11,9 +13,9 @@ struct fileNames {
   /// The placeholder entry: "------------", " ------- ", "--/--/--", not filled.
   fileNames();
 
-  char FileName[13];
-  char Uploader[31];
-  char Date[9];
+  char FileName[grammar::kFileNameLength + 1];
+  char Uploader[grammar::kNameLength + 1];
+  char Date[grammar::kDateLength + 1];
   /// Raised once when an upload fills this place directly; only place 14's is ever read.
   std::int16_t Filled;
 };

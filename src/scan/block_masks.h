@@ -21,15 +21,23 @@ constexpr std::uint64_t SmearOverEight(std::uint64_t bits) {
   return bits | bits << 4;
 }
 
+/// A block's search stops that may start a token, and among them the 'U's, which start one only
+/// where their word is kUploadMark: UploadMarks() tells.
+struct LikelyStarts {
+  std::uint64_t starts;
+  std::uint64_t ups;
+};
+
 /// Of a block's SearchStops, those that may start a token: a 'U' only before a 'p' or a CR
 /// (which the stream drops), and neither right after a word byte with a space among the eight
 /// bytes before that one, since such a byte has 1 to 8 characters of its word before it; and
-/// every Ctrl-Z. The bytes right after the block are read, and with `look_before` the 16
-/// before it.
+/// every Ctrl-Z. The bytes right after the block are read, and with `look_before` the 16 before
+/// it.
 template <ByteVector V>
-std::uint64_t LikelyTokenStarts(const char* block, bool look_before) {
+LikelyStarts LikelyTokenStarts(const char* block, bool look_before) {
   using namespace grammar;
-  std::uint64_t starts = 0;
+  std::uint64_t callers = 0;
+  std::uint64_t ups = 0;
   std::uint64_t after_word_byte = 0;
   std::uint64_t spaces = 0;
   std::uint64_t ctrl_zs = 0;
@@ -37,8 +45,8 @@ std::uint64_t LikelyTokenStarts(const char* block, bool look_before) {
     const V bytes = V::Load(block + at);
     const V next = V::Load(block + at + 1);
     const V before_second = next.Equal(kUploadMark[1]) | next.Equal(kCarriageReturn);
-    starts |= (bytes.Equal(kCallerMark) | (bytes.Equal(kUploadMark[0]) & before_second)).Bits()
-              << at;
+    callers |= bytes.Equal(kCallerMark).Bits() << at;
+    ups |= (bytes.Equal(kUploadMark[0]) & before_second).Bits() << at;
     // Bytes 33 to 127 are word bytes; those above 127 too, but they are not needed here.
     after_word_byte |= V::Load(block + at - 1).InRange('!', '\x7f').Bits() << at;
     spaces |= bytes.Equal(kSpace).Bits() << at;
@@ -53,9 +61,33 @@ std::uint64_t LikelyTokenStarts(const char* block, bool look_before) {
     }
     spaces_before >>= kLoaded - 16;
   }
-  const std::uint64_t space_shortly_before =
-      SmearOverEight(spaces) << 2 | SmearOverEight(spaces_before) >> 14;
-  return (starts & ~(after_word_byte & space_shortly_before)) | ctrl_zs;
+  const std::uint64_t inside_a_word =
+      after_word_byte & (SmearOverEight(spaces) << 2 | SmearOverEight(spaces_before) >> 14);
+  return {((callers | ups) & ~inside_a_word) | ctrl_zs, ups & ~inside_a_word};
+}
+
+/// The bytes of a block that are no 'U', or whose eight bytes from them are kUploadMark or have
+/// a CR among the seven after the 'U' (which the stream drops: the word may still be the mark).
+/// The whole word, tested only in the blocks where LikelyTokenStarts() found a 'U' that may
+/// start one; the 7 bytes right after the block are read.
+template <ByteVector V>
+std::uint64_t UploadMarks(const char* block) {
+  using namespace grammar;
+  static_assert(kUploadMark.size() == 8);
+  std::uint64_t marks = 0;
+  for (std::size_t at = 0; at < 64; at += V::kBytes) {
+    V mark = V::Load(block + at).Equal(kUploadMark[0]);
+    V crs = V::Load(block + at + 1).Equal(kCarriageReturn);
+    for (std::size_t k = 1; k < kUploadMark.size(); ++k) {
+      const V later = V::Load(block + at + k);
+      mark = mark & later.Equal(kUploadMark[k]);
+      crs = crs | later.Equal(kCarriageReturn);
+    }
+    const std::uint64_t other_bytes =
+        ~V::Load(block + at).Equal(kUploadMark[0]).Bits() & ((std::uint64_t{1} << V::kBytes) - 1);
+    marks |= ((mark | crs).Bits() | other_bytes) << at;
+  }
+  return marks;
 }
 
 /// True when the block holds a '*', a 'U' or a Ctrl-Z: one test of them all.

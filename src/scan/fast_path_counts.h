@@ -14,6 +14,7 @@ struct FastPathCounts {
   std::uint64_t marks_by_search = 0;    // ... and whose marker search went on past it
   std::uint64_t names_in_window = 0;    // file names captured on their window's masks
   std::uint64_t names_by_rules = 0;     // ... and a piece at a time
+  std::uint64_t stops_looked_at = 0;    // '*'s and 'U's the first pass left to the search
 };
 
 }  // namespace skerrow

@@ -13,7 +13,7 @@ namespace skerrow::scan {
 template <ByteVector V>
 void ScanLog(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
   LogCursor<V> cursor(log);
-  TokenSearch<V> search(cursor);
+  TokenSearch<V> search(cursor, counts);
   RecordReads<V> records(cursor, uploads, counts);
   for (int first = search.Next(); first != LogCursor<V>::kEnd;) {
     if (first == grammar::kCallerMark) {

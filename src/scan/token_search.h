@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scan/fast_path_counts.h"
 #include "scan/grammar.h"
 #include "scan/log_cursor.h"
 
@@ -18,7 +19,9 @@ namespace skerrow::scan {
 template <ByteVector V>
 class TokenSearch {
  public:
-  explicit TokenSearch(LogCursor<V>& log) : log_(log) { StartHere(); }
+  TokenSearch(LogCursor<V>& log, FastPathCounts& counts) : log_(log), counts_(counts) {
+    StartHere();
+  }
 
   /// A token starts where the walk stands, with `count` characters of its word before it:
   /// after a record, whatever stands before, none.
@@ -180,7 +183,7 @@ class TokenSearch {
     std::uint64_t fill = 0;  // the cursor's fill it was worked out in; 0, none
     const char* first = nullptr;
     std::uint64_t blocks = 0;  // bit k set where block k holds a likely start
-    std::uint64_t starts[64];  // LikelyTokenStarts of each such block
+    std::uint64_t starts[64];  // the likely token starts of each such block
   };
 
   // Works out the stretch from `first`, a block of the buffer, in two passes: the blocks that
@@ -193,19 +196,39 @@ class TokenSearch {
       with_stops |= std::uint64_t{HasSearchStops<V>(first + 64 * k)} << k;
     }
     stretch_.blocks = 0;
+    std::uint64_t with_ups = 0;
     for (; with_stops != 0; with_stops &= with_stops - 1) {
       const auto k = static_cast<unsigned>(std::countr_zero(with_stops));
       const char* const block = first + 64 * k;
-      stretch_.starts[k] = LikelyTokenStarts<V>(block, block != log_.begin());
-      // A 'U' right before the buffer's end is looked at whatever follows it in the next fill.
-      if (const auto in_block = log_.limit() - block;
-          in_block <= 64 && log_.limit()[-1] == grammar::kUploadMark[0]) {
-        stretch_.starts[k] |= std::uint64_t{1} << (in_block - 1);
-      }
-      stretch_.blocks |= std::uint64_t{stretch_.starts[k] != 0} << k;
+      const LikelyStarts likely = LikelyTokenStarts<V>(block, block != log_.begin());
+      stretch_.starts[k] = likely.starts;
+      stretch_.blocks |= std::uint64_t{likely.starts != 0} << k;
+      with_ups |= std::uint64_t{likely.ups != 0} << k;
     }
+    // A pass of its own for the few blocks with a 'U' that may start kUploadMark: tested block
+    // by block, the branch would be mispredicted too often.
+    for (; with_ups != 0; with_ups &= with_ups - 1) {
+      const auto k = static_cast<unsigned>(std::countr_zero(with_ups));
+      stretch_.starts[k] &= UploadMarks<V>(first + 64 * k);
+      if (stretch_.starts[k] == 0) stretch_.blocks &= ~(std::uint64_t{1} << k);
+    }
+    if (log_.limit() - first < Stretch::kSize + 8) MarkUploadStartsAtTheEnd(first);
     stretch_.first = first;
     stretch_.fill = log_.fill();
+  }
+
+  // A 'U' whose word runs on into the next fill is looked at whatever follows it there: the
+  // first pass saw only the buffer's bytes of it.
+  void MarkUploadStartsAtTheEnd(const char* first) {
+    const char* const end = std::min(first + Stretch::kSize, log_.limit());
+    const auto unseen = static_cast<std::ptrdiff_t>(grammar::kUploadMark.size() - 1);
+    for (const char* u = std::max(log_.limit() - unseen, first); u < end; ++u) {
+      if (*u != grammar::kUploadMark[0]) continue;
+      const auto k = static_cast<unsigned>((u - first) / 64);
+      if ((stretch_.blocks & std::uint64_t{1} << k) == 0) stretch_.starts[k] = 0;
+      stretch_.starts[k] |= std::uint64_t{1} << ((u - first) % 64);
+      stretch_.blocks |= std::uint64_t{1} << k;
+    }
   }
 
   static constexpr int kNotAToken = -2;
@@ -221,6 +244,7 @@ class TokenSearch {
       log_.MoveTo(at);
       return log_.End();
     }
+    ++counts_.stops_looked_at;
     if (*at == grammar::kUploadMark[0] && PlainlyNoUploadMark(at)) return kNotAToken;
     const std::size_t count = CountAt(at);
     origin_ = at;
@@ -231,6 +255,7 @@ class TokenSearch {
   }
 
   LogCursor<V>& log_;
+  FastPathCounts& counts_;
   Stretch stretch_;
   const char* origin_ = nullptr;
   std::size_t origin_count_ = 0;

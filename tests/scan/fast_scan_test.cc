@@ -268,7 +268,7 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInLongLogs) {
 // records must be carried by its fast path, so that a change that stops one from being taken
 // shows here and not only in a benchmark.
 TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
-  enum Path { kCallersInWindow, kMarksInWindow, kMarksBySearch, kNamesInWindow };
+  enum Path { kCallersInWindow, kMarksInWindow, kMarksBySearch, kNamesInWindow, kNoCloseLooks };
   struct Case {
     std::string shape;
     std::string unit;
@@ -306,6 +306,7 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
        "Uploaded a file of the archive section with a long description of it here: GAME.ZIP, "
        "1234 bytes\r\n",
        {kMarksBySearch, kNamesInWindow}},
+      {"uploade", "Uploade Uploads Upload Uploadxd Uploaden ", {kNoCloseLooks}},
   };
   for (const Case& c : cases) {
     std::string log;
@@ -332,6 +333,9 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
           break;
         case kNamesInWindow:
           EXPECT_GT(share(counts.names_in_window, counts.names_by_rules), 0.95) << c.shape;
+          break;
+        case kNoCloseLooks:  // the first pass passes over words that only begin as the mark
+          EXPECT_LT(counts.stops_looked_at, log.size() / 1000) << c.shape;
           break;
       }
     }

@@ -52,9 +52,9 @@ BENCHMARK(ReaderWords)->Unit(benchmark::kMillisecond);
 void ScanLog(benchmark::State& state) {
   for (auto _ : state) {
     MemorySource source(Log());
-    TextReader reader(source, static_cast<std::size_t>(state.range(0)));
+    TextBuffer bytes(source, static_cast<std::size_t>(state.range(0)));
     CountingSink sink;
-    ScanCallersLog(reader, sink);
+    ScanCallersLog(bytes, sink);
     benchmark::DoNotOptimize(sink.count);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Log().size()));

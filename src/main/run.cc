@@ -100,7 +100,7 @@ RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list) 
   // Reads of 768 KiB: measured on a 1 GiB log, the run takes about 0.93 times as long as with
   // 256 KiB (fewer system calls, and the page cache is read in longer runs), and the peak
   // resident memory stays under 4 MiB (1 MiB would take it to 3.9).
-  TextReader log(log_file, std::size_t{3} << 18);
+  TextBuffer log(log_file, std::size_t{3} << 18);
   ScanCallersLog(log, list);
   if (log.failed()) return FailedHere(log.error());
   return {kExitSuccess, {}};

@@ -4,7 +4,7 @@
 
 namespace skerrow {
 
-void ScanCallersLog(TextReader& log, UploadSink& uploads, FastPathCounts* counts) {
+void ScanCallersLog(TextBuffer& log, UploadSink& uploads, FastPathCounts* counts) {
   FastPathCounts not_asked;
   CurrentProcessorFamily().scan(log, uploads, counts != nullptr ? *counts : not_asked);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "scan/fast_path_counts.h"
-#include "text/text_reader.h"
+#include "text/text_buffer.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow {
@@ -17,6 +17,6 @@ namespace skerrow {
 /// follows the ':' and its next character. Everything else is passed over. The log is walked
 /// once, 64 bytes at a time, with the processor family in use (processor_family.h); `counts`,
 /// where given, says which fast paths carried its records.
-void ScanCallersLog(TextReader& log, UploadSink& uploads, FastPathCounts* counts = nullptr);
+void ScanCallersLog(TextBuffer& log, UploadSink& uploads, FastPathCounts* counts = nullptr);
 
 }  // namespace skerrow

@@ -1,10 +1,11 @@
 // The callers log's grammar: every letter, mark and length the scan's rules are made of, in one
-// place. The scan (record_reads.h, token_search.h) uses these names only.
+// place. The scan (token_search.h, caller_record.h, upload_record.h) uses these names only.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "text/text_buffer.h"
 
 namespace skerrow::grammar {
 
@@ -37,8 +38,8 @@ inline constexpr std::size_t kNameLength = 30;      // the caller's name, with b
 inline constexpr std::size_t kDateLength = 8;       // "12/21/26"
 
 /// The stream's own bytes: a CR is dropped, a Ctrl-Z ends the log.
-inline constexpr char kCarriageReturn = '\r';
-inline constexpr char kCtrlZ = '\x1a';
+inline constexpr char kCarriageReturn = TextBuffer::kCarriageReturn;
+inline constexpr char kCtrlZ = TextBuffer::kCtrlZ;
 
 /// White space of the formatted reads, which parts words: 9 to 12 and 32 (13, the CR, never
 /// reaches them).

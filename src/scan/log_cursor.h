@@ -10,20 +10,23 @@
 
 #include "scan/block_masks.h"
 #include "scan/grammar.h"
-#include "text/text_reader.h"
+#include "text/text_buffer.h"
 
 namespace skerrow::scan {
 
 // A block, and a record's window with a piece of a word after it, are read whole at the
 // buffer's end: the reader keeps that many bytes readable past it.
-static_assert(TextReader::kSlack >= 64, "a block at the buffer's end is read whole");
+static_assert(TextBuffer::kSlack >= 64, "a block at the buffer's end is read whole");
+
+/// What a Seek() that keeps nothing of the bytes it passes over hands them to.
+inline void PassOver(const char*, unsigned, unsigned) {}
 
 template <ByteVector V>
 class LogCursor {
  public:
-  static constexpr int kEnd = TextReader::kEnd;
+  static constexpr int kEnd = -1;
 
-  explicit LogCursor(TextReader& log) : log_(log) { TakeBuffer(); }
+  explicit LogCursor(TextBuffer& log) : log_(log) { TakeBuffer(); }
 
   /// Where the walk stands, in the current buffer [begin(), limit()].
   const char* at() const { return at_; }
@@ -132,7 +135,7 @@ class LogCursor {
   bool Refill() {
     if (ended_) return false;
     white_before_fill_ = WhiteBefore(limit_);
-    log_.Skip(static_cast<std::size_t>(limit_ - begin_));
+    log_.Consume(static_cast<std::size_t>(limit_ - begin_));
     if (!log_.Fill()) {
       ended_ = true;
       return false;
@@ -143,7 +146,7 @@ class LogCursor {
 
   /// Ends the log at the Ctrl-Z the walk stands on.
   int End() {
-    log_.Skip(static_cast<std::size_t>(at_ - begin_));
+    log_.Consume(static_cast<std::size_t>(at_ - begin_));
     log_.EndHere();
     begin_ = limit_ = at_;
     ended_ = true;
@@ -161,7 +164,7 @@ class LogCursor {
   }
 
   void TakeBuffer() {
-    const std::string_view bytes = log_.Buffered();
+    const std::string_view bytes = log_.Unread();
     begin_ = at_ = bytes.data();
     limit_ = begin_ + bytes.size();
     block_ = begin_ - 64;
@@ -179,7 +182,7 @@ class LogCursor {
     valid_ = in_buffer >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_buffer) - 1;
   }
 
-  TextReader& log_;
+  TextBuffer& log_;
   const char* begin_ = nullptr;
   const char* limit_ = nullptr;
   const char* at_ = nullptr;

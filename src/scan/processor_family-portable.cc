@@ -47,7 +47,7 @@ struct WordVector {
 };
 static_assert(ByteVector<WordVector>);
 
-void Scan(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
+void Scan(TextBuffer& log, UploadSink& uploads, FastPathCounts& counts) {
   scan::ScanLog<WordVector>(log, uploads, counts);
 }
 

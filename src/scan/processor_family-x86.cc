@@ -83,11 +83,11 @@ static_assert(ByteVector<Sse2Vector> && ByteVector<Avx2Vector>);
 
 // Everything the scan calls is compiled into it, so each family's instructions are used
 // throughout and nothing is called per block.
-[[gnu::flatten]] void ScanWithSse2(TextReader& log, UploadSink& uploads, FastPathCounts& counts) {
+[[gnu::flatten]] void ScanWithSse2(TextBuffer& log, UploadSink& uploads, FastPathCounts& counts) {
   scan::ScanLog<Sse2Vector>(log, uploads, counts);
 }
 
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void ScanWithAvx2(TextReader& log,
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void ScanWithAvx2(TextBuffer& log,
                                                                         UploadSink& uploads,
                                                                         FastPathCounts& counts) {
   scan::ScanLog<Avx2Vector>(log, uploads, counts);

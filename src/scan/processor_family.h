@@ -5,7 +5,7 @@
 #include <span>
 
 #include "scan/fast_path_counts.h"
-#include "text/text_reader.h"
+#include "text/text_buffer.h"
 #include "uploads/upload_list.h"
 
 namespace skerrow {
@@ -13,7 +13,7 @@ namespace skerrow {
 /// One family's scan: the same rules over its vector of bytes.
 struct ProcessorFamily {
   const char* name;  ///< "portable", "SSE2", "AVX2"
-  void (*scan)(TextReader& log, UploadSink& uploads, FastPathCounts& counts);
+  void (*scan)(TextBuffer& log, UploadSink& uploads, FastPathCounts& counts);
 };
 
 /// The families this build holds that this processor can run, the best last: "portable"

@@ -76,9 +76,7 @@ class Text {
 /// those past the twelfth are counted, not kept.
 class FileName {
  public:
-  FileName() {
-    std::memcpy(room_.name, kBlanks, grammar::kFileNameLength);
-  }
+  FileName() { std::memcpy(room_.name, kBlanks, grammar::kFileNameLength); }
   const FileNameField& bytes() const { return room_.name; }
 
   void Store(char c) {

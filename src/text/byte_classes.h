@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "text/text_reader.h"
+#include "text/text_buffer.h"
 
 namespace skerrow {
 
@@ -21,8 +21,8 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
   for (int b = 0; b < 256; ++b) {
     kinds[static_cast<std::size_t>(b)] = IsWhiteSpace(b) ? kBlank : kWordByte;
   }
-  kinds[TextReader::kCarriageReturn] = kSpecial;
-  kinds[TextReader::kCtrlZ] = kSpecial;
+  kinds[TextBuffer::kCarriageReturn] = kSpecial;
+  kinds[TextBuffer::kCtrlZ] = kSpecial;
   return kinds;
 }();
 
@@ -37,7 +37,7 @@ const unsigned char* FindWordEnd(const unsigned char* from, const unsigned char*
 /// `end` comes first.
 inline const unsigned char* PastCarriageReturnsToWhiteSpace(const unsigned char* stop,
                                                             const unsigned char* end) {
-  while (stop != end && *stop == TextReader::kCarriageReturn) ++stop;
+  while (stop != end && *stop == TextBuffer::kCarriageReturn) ++stop;
   return stop != end && IsPlainWhiteSpace(*stop) ? stop : nullptr;
 }
 

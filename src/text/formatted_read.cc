@@ -36,13 +36,13 @@ namespace {
 // white space after it, or a Ctrl-Z, which are left for the next read, or to the end of the log.
 void PassOverRestOfWord(TextReader& in) {
   for (;;) {
-    const std::string_view raw = in.Buffered();
+    const std::string_view raw = in.buffer().Unread();
     const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
     const auto* const end = first + raw.size();
     const auto* stop = FindWordEnd(first, end);
-    while (stop != end && *stop == TextReader::kCarriageReturn) stop = FindWordEnd(stop + 1, end);
-    in.Skip(static_cast<std::size_t>(stop - first));
-    if (stop != end || !in.Fill()) return;
+    while (stop != end && *stop == TextBuffer::kCarriageReturn) stop = FindWordEnd(stop + 1, end);
+    in.buffer().Consume(static_cast<std::size_t>(stop - first));
+    if (stop != end || !in.buffer().Fill()) return;
   }
 }
 

@@ -27,11 +27,11 @@ namespace formatted_read_internal {
 // views its characters in the buffer. False, with nothing read, for any other word (one cut by
 // the buffer's end, or with a CR or Ctrl-Z in it).
 inline bool TakePlainWord(TextReader& in, std::size_t width, std::string_view& word) {
-  const std::string_view raw = in.Buffered();
+  const std::string_view raw = in.buffer().Unread();
   const auto* const first = reinterpret_cast<const unsigned char*>(raw.data());
   const auto* const end = first + raw.size();
   const auto* start = first;
-  while (start != end && (IsPlainWhiteSpace(*start) || *start == TextReader::kCarriageReturn)) {
+  while (start != end && (IsPlainWhiteSpace(*start) || *start == TextBuffer::kCarriageReturn)) {
     ++start;
   }
   const auto* const limit =
@@ -47,7 +47,7 @@ inline bool TakePlainWord(TextReader& in, std::size_t width, std::string_view& w
     if (next == nullptr) return false;
   }
   word = {reinterpret_cast<const char*>(start), count};
-  in.Skip(static_cast<std::size_t>(next - first));
+  in.buffer().Consume(static_cast<std::size_t>(next - first));
   return true;
 }
 
@@ -61,7 +61,7 @@ inline void StoreWord(std::string_view word, char* field, std::size_t capacity) 
   // A field's whole room is copied at once where the buffer's slack allows: a copy of a fixed
   // size takes no branches on the word's length.
   const std::size_t stored = std::min(word.size(), capacity - 1);
-  std::memcpy(field, word.data(), capacity - 1 <= TextReader::kSlack ? capacity - 1 : stored);
+  std::memcpy(field, word.data(), capacity - 1 <= TextBuffer::kSlack ? capacity - 1 : stored);
   field[stored] = '\0';
 }
 

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ProcessorFamily* family : ProcessorFamiliesHere()) {
     UseProcessorFamily(*family);
     MemorySource log_source(log_bytes, chunk);
-    TextReader log(log_source, chunk * 3);
+    TextBuffer log(log_source, chunk * 3);
     list = UploadList();
     ScanCallersLog(log, list);
     for (int p = 0; p < UploadList::kPlaces; ++p) {

@@ -33,11 +33,11 @@ class RecordingSink final : public UploadSink {
 
 // Scans `log` with reads cut every `chunk` bytes into a buffer of `buffer` bytes.
 std::vector<Upload> Scan(std::string_view log, std::size_t chunk = 1 << 16,
-                         std::size_t buffer = TextReader::kDefaultBufferSize) {
+                         std::size_t buffer = TextBuffer::kDefaultSize) {
   MemorySource source(log, chunk);
-  TextReader reader(source, buffer);
+  TextBuffer bytes(source, buffer);
   RecordingSink sink;
-  ScanCallersLog(reader, sink);
+  ScanCallersLog(bytes, sink);
   return sink.uploads;
 }
 
@@ -258,8 +258,8 @@ TEST_EVERY_FAMILY(ScanCallersLog, HandsOnEveryUploadOfALongLog) {
   for (int i = 0; i < 100'000; ++i) log += "Uploaded file: F" + std::to_string(i) + ".ZIP, 1\n";
   UploadList list;
   MemorySource source(log);
-  TextReader reader(source);
-  ScanCallersLog(reader, list);
+  TextBuffer bytes(source);
+  ScanCallersLog(bytes, list);
   for (int p = 0; p < UploadList::kPlaces; ++p) {
     EXPECT_EQ(std::string(list[p].FileName),
               ("F" + std::to_string(100'000 - 15 + p) + ".ZIP").append(12, ' ').substr(0, 12));

@@ -27,9 +27,9 @@ class Recorder final : public UploadSink {
 
 std::string Scan(const std::string& log, std::size_t chunk, std::size_t buffer) {
   MemorySource source(log, chunk);
-  TextReader reader(source, buffer);
+  TextBuffer bytes(source, buffer);
   Recorder recorder;
-  ScanCallersLog(reader, recorder);
+  ScanCallersLog(bytes, recorder);
   return recorder.found;
 }
 
@@ -312,10 +312,10 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
     std::string log;
     while (log.size() < (1u << 16)) log += c.unit;
     MemorySource source(log);
-    TextReader reader(source);
+    TextBuffer bytes(source);
     Recorder recorder;
     FastPathCounts counts;
-    ScanCallersLog(reader, recorder, &counts);
+    ScanCallersLog(bytes, recorder, &counts);
     const auto share = [](std::uint64_t taken, std::uint64_t other) {
       return static_cast<double>(taken) /
              static_cast<double>(std::max<std::uint64_t>(1, taken + other));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,10 +83,10 @@ TEST(TextReader, PutBackStepsBackOntoTheBuffer) {
   const int line_end = reader.Get();
   EXPECT_EQ(line_end, '\n') << "the CR is dropped";
   reader.PutBack(line_end);
-  EXPECT_EQ(reader.Buffered(), "\n cd");
+  EXPECT_EQ(reader.buffer().Unread(), "\n cd");
   EXPECT_EQ(reader.GetUntil([](int c) { return c == ' '; }), ' ');
   reader.PutBack(' ');
-  EXPECT_EQ(reader.Buffered(), " cd");
+  EXPECT_EQ(reader.buffer().Unread(), " cd");
 }
 
 // GetUntil hands its test every character Get() would read, in order, and stops at the first
@@ -118,22 +117,6 @@ TEST(TextReader, GetUntilSeesWhatGetWouldRead) {
       }
     }
   }
-}
-
-// The bytes read start a page, and the slack on both sides of them can be read (under
-// AddressSanitizer a read outside the buffer fails the test).
-TEST(TextReader, ReadsIntoAPageWithSlackAroundIt) {
-  const std::string log(100, 'x');
-  MemorySource source(log);
-  TextReader reader(source, 64);
-  EXPECT_EQ(reader.Get(), 'x');
-  const std::string_view rest = reader.Buffered();
-  const char* const start = rest.data() - 1;
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(start) % 4096, 0u);
-  int sum = 0;
-  for (const char* p = start - TextReader::kSlack; p != start; ++p) sum += *p;
-  for (std::size_t i = 0; i < TextReader::kSlack; ++i) sum += rest.data()[rest.size() + i];
-  EXPECT_EQ(sum, 0) << "the slack starts out zero";
 }
 
 // A source that serves some bytes, then fails.

@@ -1,4 +1,4 @@
-#include "text/text_reader.h"
+#include "text/text_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,17 +7,17 @@
 namespace skerrow {
 namespace {
 
-// Where a reader without memory for its buffer points: blank bytes, never filled.
-alignas(4096) const char kNoBytes[4096 + 1 + TextReader::kSlack] = {};
+// Where a buffer without memory for its bytes points: blank bytes, never filled.
+alignas(4096) const char kNoBytes[4096 + 1 + TextBuffer::kSlack] = {};
 
 }  // namespace
 
-TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
+TextBuffer::TextBuffer(ByteSource& source, std::size_t size)
     : source_(source),
       buffer_(new (std::align_val_t{kPage},
-                   std::nothrow) char[kPage + std::max<std::size_t>(buffer_size, 1) + kSlack]),
+                   std::nothrow) char[kPage + std::max<std::size_t>(size, 1) + kSlack]),
       bytes_(buffer_ ? buffer_.get() + kPage : const_cast<char*>(kNoBytes) + kPage),
-      capacity_(std::max<std::size_t>(buffer_size, 1)) {
+      capacity_(std::max<std::size_t>(size, 1)) {
   if (!buffer_) {
     // A stream that ends at once, as a failed read ends it.
     ended_ = true;
@@ -31,7 +31,7 @@ TextReader::TextReader(ByteSource& source, std::size_t buffer_size)
   std::memset(buffer_.get(), 0, kPage + kSlack);
 }
 
-bool TextReader::Fill() {
+bool TextBuffer::Fill() {
   if (ended_) return false;
   const long n = source_.Read(bytes_, capacity_);
   if (n <= 0) {

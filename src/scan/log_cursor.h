@@ -14,9 +14,11 @@
 
 namespace skerrow::scan {
 
-// A block, and a record's window with a piece of a word after it, are read whole at the
-// buffer's end: the reader keeps that many bytes readable past it.
-static_assert(TextBuffer::kSlack >= 64, "a block at the buffer's end is read whole");
+// A block with the rest of an upload mark after it, and a record's window with a piece of a
+// word after it, are read whole at the buffer's end: the buffer keeps that many bytes readable
+// past it.
+static_assert(TextBuffer::kSlack >= 64 + grammar::kUploadMark.size(),
+              "a block at the buffer's end is read whole, with the word after it");
 
 /// What a Seek() that keeps nothing of the bytes it passes over hands them to.
 inline void PassOver(const char*, unsigned, unsigned) {}

@@ -22,7 +22,7 @@ class TextBuffer {
  public:
   static constexpr char kCarriageReturn = '\r';
   static constexpr char kCtrlZ = '\x1a';
-  static constexpr std::size_t kSlack = 64;
+  static constexpr std::size_t kSlack = 128;
   static constexpr std::size_t kDefaultSize = 1 << 16;
 
   /// Reads at most `size` bytes a fill.

@@ -202,6 +202,10 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
       "d file: M.ZIP,",
       "UpUploaded: P.ZIP,",
       "12345678Uploaded: Q.ZIP, 123456789Uploaded: R.ZIP,",
+      "U\r\fploaded file: S.ZIP,",  // a form feed, CR ^ 1, right after a CR
+      "Uplo\r\faded file: T.ZIP,",
+      "U" + std::string(10, '\r') + "ploaded file: U.ZIP,",
+      "Uplo\rad\red\rX file: V.ZIP,",
   };
   for (const std::string& token : tokens) {
     const std::string log =

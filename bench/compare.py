@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Times skerrow against wc -l, grep -c, cat and a plain read(2) loop on one callers log, in
-alternation.
+"""Times skerrow against wc -l, grep -c, cat, a plain read(2) loop and that loop with a first
+pass over its blocks on one callers log, in alternation.
 
 Usage: compare.py SKERROW LOG [ROUNDS]
 Each round runs every command once, with no terminal (a session of its own) and the page
@@ -51,6 +51,7 @@ def main():
             "grep -c Uploaded": ["grep", "-c", "Uploaded", log],
             "cat": ["cat", log],
             "read(2) alone": [READ_FLOOR, log],
+            "read(2), first pass": [READ_FLOOR, "--first-pass", log],
         }
         run(["cat", log], work)  # warm the page cache
         times = {name: [] for name in commands}
@@ -73,7 +74,7 @@ def main():
     cat = statistics.median(times["cat"])
     for name in commands:
         median = statistics.median(times[name])
-        print(f"  {name:18} {median * 1000:8.1f} ms  {size / median / 1e9:6.2f} GB/s  "
+        print(f"  {name:20} {median * 1000:8.1f} ms  {size / median / 1e9:6.2f} GB/s  "
               f"{median / wc:5.2f} x wc -l  {median / cat:5.2f} x cat  "
               f"user {statistics.median(users[name]) * 1000:6.1f} ms  "
               f"system {statistics.median(systems[name]) * 1000:6.1f} ms  "

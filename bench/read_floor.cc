@@ -1,23 +1,68 @@
-// skerrow_read_floor FILE: reads FILE to its end with read(2) into a buffer of the size the
-// scan reads at a time, and does nothing else: the floor under any scan of it.
+// skerrow_read_floor [--first-pass] FILE: reads FILE to its end with read(2) into a buffer of
+// the size the scan reads at a time, and does nothing else: the floor under any scan of it.
+// With --first-pass it also makes, for each 64 bytes, the mask of those that may start a record
+// ('*', 'U', Ctrl-Z), as a scan's first pass must at least: the floor under a scan that looks
+// at every block.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+std::uint64_t StopsIn(const char* block) {
+#if defined(__SSE2__)
+  std::uint64_t mask = 0;
+  for (int at = 0; at < 64; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x1a')));
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << at;
+  }
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (int at = 0; at < 64; ++at) {
+    const char c = block[at];
+    mask |= std::uint64_t{c == '*' || c == 'U' || c == '\x1a'} << at;
+  }
+  return mask;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: skerrow_read_floor FILE\n");
+  const bool first_pass = argc == 3 && std::strcmp(argv[1], "--first-pass") == 0;
+  if (argc != 2 && !first_pass) {
+    std::fprintf(stderr, "usage: skerrow_read_floor [--first-pass] FILE\n");
     return 2;
   }
-  const int fd = open(argv[1], O_RDONLY | O_CLOEXEC);
+  const int fd = open(argv[argc - 1], O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 1;
-  std::vector<char> buffer(768 * 1024);
+  std::vector<char> buffer(768 * 1024 + 64);
+  const std::size_t size = buffer.size() - 64;  // a block past the bytes read is read whole
   unsigned long long total = 0;
-  for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;) {
+  unsigned long long stops = 0;
+  for (ssize_t got; (got = read(fd, buffer.data(), size)) > 0;) {
     total += static_cast<unsigned long long>(got);
+    if (!first_pass) continue;
+    std::memset(buffer.data() + got, 0, 64);
+    for (ssize_t at = 0; at < got; at += 64) {
+      stops += static_cast<unsigned long long>(std::popcount(StopsIn(buffer.data() + at)));
+    }
   }
   close(fd);
+  if (first_pass) std::printf("%llu\n", stops);
   return total == 0 ? 1 : 0;
 }

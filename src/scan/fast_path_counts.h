@@ -8,13 +8,13 @@
 namespace skerrow {
 
 struct FastPathCounts {
-  std::uint64_t callers_in_window = 0;  // caller records read on their window's masks
-  std::uint64_t callers_by_rules = 0;   // ... and word by word
-  std::uint64_t marks_in_window = 0;    // upload records whose 'b' or ':' stood in their window
-  std::uint64_t marks_by_search = 0;    // ... and whose marker search went on past it
-  std::uint64_t names_in_window = 0;    // file names captured on their window's masks
-  std::uint64_t names_by_rules = 0;     // ... and a piece at a time
-  std::uint64_t stops_looked_at = 0;    // '*'s and 'U's the first pass left to the search
+  std::uint64_t callers_in_window = 0;      // caller records read on their window's masks
+  std::uint64_t callers_by_rules = 0;       // ... and word by word
+  std::uint64_t marks_in_window = 0;        // upload records whose 'b' or ':' stood in their window
+  std::uint64_t marks_by_search = 0;        // ... and whose marker search went on past it
+  std::uint64_t names_in_window = 0;        // file names captured on their window's masks
+  std::uint64_t names_by_rules = 0;         // ... and a piece at a time
+  std::uint64_t near_misses_looked_at = 0;  // 'U's the first pass left that begin no mark
 };
 
 }  // namespace skerrow

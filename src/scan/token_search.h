@@ -244,8 +244,10 @@ class TokenSearch {
       log_.MoveTo(at);
       return log_.End();
     }
-    ++counts_.stops_looked_at;
-    if (*at == grammar::kUploadMark[0] && PlainlyNoUploadMark(at)) return kNotAToken;
+    if (*at == grammar::kUploadMark[0] && PlainlyNoUploadMark(at)) {
+      ++counts_.near_misses_looked_at;
+      return kNotAToken;
+    }
     const std::size_t count = CountAt(at);
     origin_ = at;
     origin_count_ = count;

@@ -339,7 +339,7 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
           EXPECT_GT(share(counts.names_in_window, counts.names_by_rules), 0.95) << c.shape;
           break;
         case kNoCloseLooks:  // the first pass passes over words that only begin as the mark
-          EXPECT_LT(counts.stops_looked_at, log.size() / 1000) << c.shape;
+          EXPECT_LT(counts.near_misses_looked_at, log.size() / 1000) << c.shape;
           break;
       }
     }

@@ -68,6 +68,11 @@ M ThroughCrs(M bits, M crs, M carried = 0) {
 template <class M>
 unsigned NextTokenPlace(M stops, M white, M word_bytes, M end) {
   const M from_end = 0 - end;
+  // The window's first stop right after white space does not wait for the record's end to be
+  // worked out: where it is the first stop from the end, as on logs of record after record, the
+  // next record's window is loaded while this one's end is still being found.
+  const M likely = LowestBit(stops & white << 1);
+  if ((likely & from_end) != 0 && (stops & from_end & (likely - 1)) == 0) return Lowest(likely);
   const M stop = LowestBit(stops & from_end);
   if (stop != 0 && (stop == end || (white & (stop >> 1)) != 0)) return Lowest(stop);
   const M next_word = LowestBit(word_bytes & from_end);

@@ -78,7 +78,7 @@ class CallerRecord {
     M date_end;
     if (FindDate(near, end_word, date, date_end)) {
       kept_.Keep(near, near, words & (end_word - 1), date);
-      log_.MoveTo(near.at + NextTokenPlace(near.search_stops, near.white, near.starts, date_end));
+      GoOnAt(near, NextTokenPlace(near.search_stops, near.white, near.starts, date_end));
       return true;
     }
     const char* const end_word_at = near.at + Lowest(end_word);
@@ -86,8 +86,14 @@ class CallerRecord {
     const WindowWords<M> rest = WordsAt<V, M>(end_word_at);
     if (!FindDate(rest, M{1}, date, date_end)) return false;
     kept_.Keep(near, rest, words & (end_word - 1), date);
-    log_.MoveTo(rest.at + NextTokenPlace(rest.search_stops, rest.white, rest.starts, date_end));
+    GoOnAt(rest, NextTokenPlace(rest.search_stops, rest.white, rest.starts, date_end));
     return true;
+  }
+
+  template <class M>
+  void GoOnAt(const WindowWords<M>& window, NextToken next) {
+    counts_.next_tokens_ahead += next.ahead;
+    log_.MoveTo(window.at + next.place);
   }
 
   // In `words`, after the end word whose first byte is the bit `end_word`: the first byte of the

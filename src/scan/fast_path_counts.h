@@ -15,6 +15,7 @@ struct FastPathCounts {
   std::uint64_t names_in_window = 0;        // file names captured on their window's masks
   std::uint64_t names_by_rules = 0;         // ... and a piece at a time
   std::uint64_t near_misses_looked_at = 0;  // 'U's the first pass left that begin no mark
+  std::uint64_t next_tokens_ahead = 0;      // records whose next token was found before their end
 };
 
 }  // namespace skerrow

@@ -99,8 +99,10 @@ class UploadRecord {
     if (at[end] == grammar::kNameBlank) file.BlankLast();
     // The record's end as a bit: none where it is the window's end.
     const std::uint64_t record_end = end + 1 < 64 ? std::uint64_t{1} << (end + 1) : 0;
-    log_.MoveTo(at +
-                NextTokenPlace(masks.search_stops, masks.white, ~(masks.white | crs), record_end));
+    const NextToken next =
+        NextTokenPlace(masks.search_stops, masks.white, ~(masks.white | crs), record_end);
+    counts_.next_tokens_ahead += next.ahead;
+    log_.MoveTo(at + next.place);
     return true;
   }
 

@@ -61,23 +61,32 @@ M ThroughCrs(M bits, M crs, M carried = 0) {
   return bits | (((crs + run_starts) ^ crs) & crs);
 }
 
+/// Where the token loop goes on after a record: `place` in the window, and `ahead` where that
+/// was found before the record's end.
+struct NextToken {
+  unsigned place;
+  bool ahead;
+};
+
 /// Where the token loop goes on after a record that ends at the bit `end` of a window: at the
 /// window's first search stop from there where it plainly starts a token (at `end`, or right
 /// after white space: no stop before it could), else at the next word's first byte, with only
 /// white space and CRs before it, else at `end`.
 template <class M>
-unsigned NextTokenPlace(M stops, M white, M word_bytes, M end) {
+NextToken NextTokenPlace(M stops, M white, M word_bytes, M end) {
   const M from_end = 0 - end;
   // The window's first stop right after white space does not wait for the record's end to be
   // worked out: where it is the first stop from the end, as on logs of record after record, the
   // next record's window is loaded while this one's end is still being found.
   const M likely = LowestBit(stops & white << 1);
-  if ((likely & from_end) != 0 && (stops & from_end & (likely - 1)) == 0) return Lowest(likely);
+  if ((likely & from_end) != 0 && (stops & from_end & (likely - 1)) == 0) {
+    return {Lowest(likely), true};
+  }
   const M stop = LowestBit(stops & from_end);
-  if (stop != 0 && (stop == end || (white & (stop >> 1)) != 0)) return Lowest(stop);
+  if (stop != 0 && (stop == end || (white & (stop >> 1)) != 0)) return {Lowest(stop), false};
   const M next_word = LowestBit(word_bytes & from_end);
-  return next_word != 0 && (stops & from_end & (next_word - 1)) == 0 ? Lowest(next_word)
-                                                                     : Lowest(end);
+  const bool word_next = next_word != 0 && (stops & from_end & (next_word - 1)) == 0;
+  return {word_next ? Lowest(next_word) : Lowest(end), false};
 }
 
 }  // namespace skerrow::scan

@@ -272,7 +272,14 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInLongLogs) {
 // records must be carried by its fast path, so that a change that stops one from being taken
 // shows here and not only in a benchmark.
 TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
-  enum Path { kCallersInWindow, kMarksInWindow, kMarksBySearch, kNamesInWindow, kNoCloseLooks };
+  enum Path {
+    kCallersInWindow,
+    kMarksInWindow,
+    kMarksBySearch,
+    kNamesInWindow,
+    kNoCloseLooks,
+    kNextTokenAhead,
+  };
   struct Case {
     std::string shape;
     std::string unit;
@@ -280,8 +287,8 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
   };
   const std::string caller = "*** Caller: Ada Brightwater logged on 19:04:12 12/21/26\r\n";
   const std::vector<Case> cases = {
-      {"dense-callers", caller, {kCallersInWindow}},
-      {"tiny-callers", "* x Ada logged o 1 1/2/3\r\n", {kCallersInWindow}},
+      {"dense-callers", caller, {kCallersInWindow, kNextTokenAhead}},
+      {"tiny-callers", "* x Ada logged o 1 1/2/3\r\n", {kCallersInWindow, kNextTokenAhead}},
       {"long-words",
        "*** Caller: " + std::string(70, 'A') + " logged on 19:04:12 12/21/26\r\n",
        {kCallersInWindow}},
@@ -298,7 +305,7 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
        {kCallersInWindow, kMarksInWindow, kNamesInWindow}},
       {"dense-uploads",
        "Uploaded file: GAME.ZIP, 1234 bytes\r\n",
-       {kMarksInWindow, kNamesInWindow}},
+       {kMarksInWindow, kNamesInWindow, kNextTokenAhead}},
       {"crs-in-tokens",
        "Up\rloaded file: GAME.ZIP, 1234 bytes\r\n",
        {kMarksInWindow, kNamesInWindow}},
@@ -338,6 +345,12 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
         case kNamesInWindow:
           EXPECT_GT(share(counts.names_in_window, counts.names_by_rules), 0.95) << c.shape;
           break;
+        case kNextTokenAhead: {
+          const std::uint64_t records = counts.callers_in_window + counts.names_in_window;
+          EXPECT_GT(share(counts.next_tokens_ahead, records - counts.next_tokens_ahead), 0.95)
+              << c.shape;
+          break;
+        }
         case kNoCloseLooks:  // the first pass passes over words that only begin as the mark
           EXPECT_LT(counts.near_misses_looked_at, log.size() / 1000) << c.shape;
           break;

@@ -186,8 +186,9 @@ class TokenSearch {
     std::uint64_t starts[64];  // the likely token starts of each such block
   };
 
-  // Works out the stretch from `first`, a block of the buffer, in two passes: the blocks that
-  // hold a stop at all, about one in four, and the close look at those.
+  // Works out the stretch from `first`, a block of the buffer, in three passes: the blocks that
+  // hold a stop at all, about one in four, the close look at those, and the whole upload mark
+  // in the few that still hold a 'U'.
   void WorkOut(const char* first) {
     const auto left = static_cast<std::size_t>(log_.limit() - first);
     const std::size_t blocks = std::min<std::size_t>(64, (left + 63) / 64);
@@ -212,7 +213,9 @@ class TokenSearch {
       stretch_.starts[k] &= UploadMarks<V>(first + 64 * k);
       if (stretch_.starts[k] == 0) stretch_.blocks &= ~(std::uint64_t{1} << k);
     }
-    if (log_.limit() - first < Stretch::kSize + 8) MarkUploadStartsAtTheEnd(first);
+    if (log_.limit() - first < Stretch::kSize + std::ptrdiff_t{grammar::kUploadMark.size()}) {
+      MarkUploadStartsAtTheEnd(first);
+    }
     stretch_.first = first;
     stretch_.fill = log_.fill();
   }

@@ -16,6 +16,7 @@ struct FastPathCounts {
   std::uint64_t names_by_rules = 0;         // ... and a piece at a time
   std::uint64_t near_misses_looked_at = 0;  // 'U's the first pass left that begin no mark
   std::uint64_t next_tokens_ahead = 0;      // records whose next token was found before their end
+  std::uint64_t marks_past_crs = 0;         // upload tokens with CRs in them matched at once
 };
 
 }  // namespace skerrow

@@ -86,8 +86,13 @@ class TokenSearch {
     // Most are the eight bytes as they stand; others have CRs among them, and are matched in
     // the buffer's bytes, CRs passed over, and where it ends first, across fills.
     const char* at = log_.at();
-    if (log_.limit() - at >= 8 && Load8(at) == Load8(grammar::kUploadMark.data())) {
+    const auto left = log_.limit() - at;
+    if (left >= 8 && Load8(at) == Load8(grammar::kUploadMark.data())) {
       at += 8;
+      matched = 8;
+    } else if (const char* const past = MarkPastCrs(at, left); past != nullptr) {
+      ++counts_.marks_past_crs;
+      at = past;
       matched = 8;
     }
     while (matched < grammar::kUploadMark.size() && at != log_.limit()) {
@@ -123,6 +128,33 @@ class TokenSearch {
     std::uint64_t bytes;
     std::memcpy(&bytes, at, sizeof bytes);
     return bytes;
+  }
+
+  // Where the token at `at`, with `left` bytes of the buffer from there, is kUploadMark with
+  // CRs among its first 16 bytes: right past its eighth character; else nullptr, for the bytes
+  // to be read one by one. The CRs are taken out of the bytes at once, not byte by byte.
+  static const char* MarkPastCrs(const char* at, std::ptrdiff_t left) {
+    constexpr unsigned kLooked = 16;  // readable: the slack follows the buffer's bytes
+    std::uint64_t crs = 0;
+    for (unsigned from = 0; from < kLooked; from += V::kBytes) {
+      crs |= V::Load(at + from).Equal(grammar::kCarriageReturn).Bits() << from;
+    }
+    crs &= Below(kLooked);
+    std::uint64_t first = Load8(at);
+    std::uint64_t then = Load8(at + 8);
+    // Each CR before the eighth character out of `first`, the bytes after it moved down one.
+    unsigned taken = 0;
+    for (; crs != 0; crs &= crs - 1) {
+      const unsigned place = static_cast<unsigned>(std::countr_zero(crs)) - taken;
+      if (place >= 8) break;
+      ++taken;
+      const std::uint64_t kept = (std::uint64_t{1} << 8 * place) - 1;
+      first = (first & kept) | ((first >> 8) & ~kept) | then << 56;
+      then >>= 8;
+    }
+    const std::ptrdiff_t past = 8 + taken;
+    if (past > left || past > kLooked) return nullptr;
+    return first == Load8(grammar::kUploadMark.data()) ? at + past : nullptr;
   }
 
   // True when the token at the 'U' at `at` plainly is not kUploadMark, by the bytes of the

@@ -205,6 +205,8 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInTokensThatCrsSplit) {
       "U\r\fploaded file: S.ZIP,",  // a form feed, CR ^ 1, right after a CR
       "Uplo\r\faded file: T.ZIP,",
       "U" + std::string(10, '\r') + "ploaded file: U.ZIP,",
+      "U" + std::string(8, '\r') + "ploaded file: W.ZIP,",  // its eighth character is byte 16
+      "U" + std::string(9, '\r') + "ploaded file: X.ZIP,",  // ... is byte 17
       "Uplo\rad\red\rX file: V.ZIP,",
   };
   for (const std::string& token : tokens) {
@@ -279,6 +281,7 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
     kNamesInWindow,
     kNoCloseLooks,
     kNextTokenAhead,
+    kMarksPastCrs,
   };
   struct Case {
     std::string shape;
@@ -308,7 +311,10 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
        {kMarksInWindow, kNamesInWindow, kNextTokenAhead}},
       {"crs-in-tokens",
        "Up\rloaded file: GAME.ZIP, 1234 bytes\r\n",
-       {kMarksInWindow, kNamesInWindow}},
+       {kMarksInWindow, kNamesInWindow, kMarksPastCrs}},
+      {"cr-runs-in-tokens",
+       "U\r\rpl\r\r\roaded file: GAME.ZIP, 1234 bytes\r\n",
+       {kMarksInWindow, kNamesInWindow, kMarksPastCrs}},
       {"far-colons",
        "Uploaded a file of the archive section with a long description here: GAME.ZIP, "
        "1234 bytes\r\n",
@@ -349,6 +355,11 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
           const std::uint64_t records = counts.callers_in_window + counts.names_in_window;
           EXPECT_GT(share(counts.next_tokens_ahead, records - counts.next_tokens_ahead), 0.95)
               << c.shape;
+          break;
+        }
+        case kMarksPastCrs: {  // the CRs taken out of an upload token at once
+          const std::uint64_t marks = counts.marks_in_window + counts.marks_by_search;
+          EXPECT_GT(share(counts.marks_past_crs, marks - counts.marks_past_crs), 0.95) << c.shape;
           break;
         }
         case kNoCloseLooks:  // the first pass passes over words that only begin as the mark

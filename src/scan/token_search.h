@@ -140,8 +140,8 @@ class TokenSearch {
       crs |= V::Load(at + from).Equal(grammar::kCarriageReturn).Bits() << from;
     }
     crs &= Below(kLooked);
-    std::uint64_t first = Load8(at);
-    std::uint64_t then = Load8(at + 8);
+    std::uint64_t first = Load8InOrder(at);
+    std::uint64_t then = Load8InOrder(at + 8);
     // Each CR before the eighth character out of `first`, the bytes after it moved down one.
     unsigned taken = 0;
     for (; crs != 0; crs &= crs - 1) {
@@ -154,7 +154,14 @@ class TokenSearch {
     }
     const std::ptrdiff_t past = 8 + taken;
     if (past > left || past > kLooked) return nullptr;
-    return first == Load8(grammar::kUploadMark.data()) ? at + past : nullptr;
+    return first == Load8InOrder(grammar::kUploadMark.data()) ? at + past : nullptr;
+  }
+
+  // The eight bytes at `at` with byte i in bits 8i to 8i + 7, whatever the byte order.
+  static std::uint64_t Load8InOrder(const char* at) {
+    std::uint64_t bytes = Load8(at);
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    return bytes;
   }
 
   // True when the token at the 'U' at `at` plainly is not kUploadMark, by the bytes of the

@@ -27,7 +27,8 @@ constexpr std::array<OptionSpec, 7> kOptions = {{
     {Option::kHelp, 'h', "help", Value::kNone, {}},
     {Option::kVersion, '\0', "version", Value::kNone, {}},
     {Option::kColor, '\0', "color", Value::kOptional, "auto, always or never"},
-    {Option::kFormat, '\0', "format", Value::kRequired, "codes, ansi, plain, pipe or json"},
+    {Option::kFormat, '\0', "format", Value::kRequired,
+     "codes, pcboard, ansi, plain, pipe or json"},
 }};
 
 void UsageError(CommandLine& line, std::string message) {
@@ -82,6 +83,7 @@ void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
       break;
     case Option::kFormat:
       if (given == "codes") return void(line.format = BulletinFormat::kCodes);
+      if (given == "pcboard") return void(line.format = BulletinFormat::kPcboard);
       if (given == "ansi") return void(line.format = BulletinFormat::kAnsi);
       if (given == "plain") return void(line.format = BulletinFormat::kPlain);
       if (given == "pipe") return void(line.format = BulletinFormat::kPipe);
@@ -202,9 +204,10 @@ std::string_view UsageText() {
          "                      terminal, unless NO_COLOR is set), always (also --color\n"
          "                      alone) or never\n"
          "      --format=FORMAT the bulletin's format: codes (the default: with the\n"
-         "                      BBS's @X codes), ansi (an ANSI display file, .ANS),\n"
-         "                      pipe (with |16|07 colour codes), plain (text alone,\n"
-         "                      .ASC) or json (the uploads, for web pages)\n"
+         "                      BBS's @X codes), pcboard (codes with @POFF@), ansi\n"
+         "                      (an ANSI display file, .ANS), pipe (with |16|07 colour\n"
+         "                      codes), plain (text alone, .ASC) or json (the uploads,\n"
+         "                      for web pages)\n"
          "  -q, --quiet         no warnings on standard error (errors are still reported),\n"
          "                      and no bell or tone\n"
          "  -h, --help          show this help and exit\n"

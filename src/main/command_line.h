@@ -34,7 +34,8 @@ struct CommandLine {
   bool check = false;
   /// "--color=auto" (colours when standard output is a terminal), "always" or "never".
   Colours colours = Colours::kAuto;
-  /// "--format=FORMAT" or "--format FORMAT": codes (the default), ansi, pipe, plain or json.
+  /// "--format=FORMAT" or "--format FORMAT": codes (the default), pcboard, ansi,
+  /// pipe, plain or json.
   BulletinFormat format = BulletinFormat::kCodes;
   /// For kRun, the configuration file's path.
   const char* config_path = nullptr;

@@ -1,5 +1,7 @@
 #include "uploads/bulletin.h"
 
+#include "uploads/sysop_colours.h"
+
 namespace skerrow {
 namespace {
 
@@ -40,7 +42,8 @@ Bulletin BuildBulletin(const char* BBSname, const UploadList& list) {
   LineBuilder out;
   out.Add(kTitle, PieceSource::kProgram, std::string(22, ' '));
   out.Add(kTitle, PieceSource::kBbsName, BBSname);
-  out.Add(kTitle, PieceSource::kProgram, " last 15 Uploads!");
+  // The rest of the title is in the colour the name's own "@X" codes leave on, as on the BBS.
+  out.Add(ColourAfterSysopCodes(BBSname, kTitle), PieceSource::kProgram, " last 15 Uploads!");
   out.EndLine(true);
 
   out.Add(kSeparator, PieceSource::kProgram,

@@ -6,7 +6,7 @@
 #include "text/byte_stream.h"
 #include "text/text_writer.h"
 #include "uploads/bulletin_json.h"
-#include "uploads/shown_text.h"
+#include "uploads/display_encoder.h"
 
 namespace skerrow {
 namespace {
@@ -40,41 +40,25 @@ std::string PipeColour(std::uint8_t attribute) {
   return code(16 + Background(attribute)) + code(Foreground(attribute));
 }
 
-std::string NoColour(std::uint8_t) { return {}; }
+// The line ends as the program writes them; StoredAsDosText() stores each LF as CR LF. A DOS
+// console's line end is LF then CR: LF moves down, CR back to the first column.
+constexpr std::string_view kLineEnd = "\n";
+constexpr std::string_view kConsoleLineEnd = "\n\r";
 
-// What sets one display format apart from another.
-struct DisplayStyle {
-  std::string (*colour)(std::uint8_t attribute);
-  std::string_view start;
-  std::string_view before_last_line_end;
-  SysopControls sysop;
-  bool console_line_ends;
-};
+constexpr DisplayStyle kCodes{CodesColour,     "@MOREOFF@",           "",   kLineEnd,
+                              kConsoleLineEnd, SysopText::kAsWritten, false};
+constexpr DisplayStyle kPcboard{CodesColour,           "@POFF@", "", kLineEnd, kConsoleLineEnd,
+                                SysopText::kAsWritten, false};
+constexpr DisplayStyle kAnsi{AnsiColour,          "",   "\x1b[0m", kLineEnd, kLineEnd,
+                             SysopText::kAsShown, false};
+constexpr DisplayStyle kPipe{PipeColour,          "",   "|16|07", kLineEnd, kLineEnd,
+                             SysopText::kAsShown, false};
+constexpr DisplayStyle kPlain{NoColour, "", "", kLineEnd, kLineEnd, SysopText::kAsShown, false};
 
-constexpr DisplayStyle kCodes{CodesColour, "@MOREOFF@", "", SysopControls::kKept, true};
-constexpr DisplayStyle kAnsi{AnsiColour, "", "\x1b[0m", SysopControls::kShownAsQuestionMarks,
-                             false};
-constexpr DisplayStyle kPipe{PipeColour, "", "|16|07", SysopControls::kShownAsQuestionMarks, false};
-constexpr DisplayStyle kPlain{NoColour, "", "", SysopControls::kShownAsQuestionMarks, false};
-
-std::string EncodeDisplay(const Bulletin& bulletin, const DisplayStyle& style) {
+std::string StoredAsDosText(std::string_view written) {
   StringSink bytes;
-  TextWriter out(bytes);  // every LF stored as CR LF, as DOS stores text
-  out.Write(style.start);
-  int current = -1;
-  for (const BulletinLine& line : bulletin.lines) {
-    for (const BulletinPiece& piece : line.pieces) {
-      if (piece.attribute != current) {
-        out.Write(style.colour(piece.attribute));
-        current = piece.attribute;
-      }
-      // A LF that a file name brought breaks the row there.
-      out.Write(ShownText(piece, style.sysop));
-    }
-    if (&line == &bulletin.lines.back()) out.Write(style.before_last_line_end);
-    // A DOS console's line end: LF moves down, CR back to the first column.
-    out.Write(style.console_line_ends && line.console_line_end ? "\n\r" : "\n");
-  }
+  TextWriter out(bytes);
+  out.Write(written);
   out.Flush();  // into memory: it cannot fail
   return bytes.bytes();
 }
@@ -84,13 +68,15 @@ std::string EncodeDisplay(const Bulletin& bulletin, const DisplayStyle& style) {
 std::string WriteBulletin(const Bulletin& bulletin, BulletinFormat format) {
   switch (format) {
     case BulletinFormat::kCodes:
-      return EncodeDisplay(bulletin, kCodes);
+      return StoredAsDosText(EncodeDisplay(bulletin, kCodes));
+    case BulletinFormat::kPcboard:
+      return StoredAsDosText(EncodeDisplay(bulletin, kPcboard));
     case BulletinFormat::kAnsi:
-      return EncodeDisplay(bulletin, kAnsi);
+      return StoredAsDosText(EncodeDisplay(bulletin, kAnsi));
     case BulletinFormat::kPipe:
-      return EncodeDisplay(bulletin, kPipe);
+      return StoredAsDosText(EncodeDisplay(bulletin, kPipe));
     case BulletinFormat::kPlain:
-      return EncodeDisplay(bulletin, kPlain);
+      return StoredAsDosText(EncodeDisplay(bulletin, kPlain));
     case BulletinFormat::kJson:
       break;
   }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "text/cp437.h"
+#include "uploads/sysop_colours.h"
 
 namespace skerrow {
 namespace {
@@ -32,20 +33,33 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-// The text of the first piece of `line` that came from `source`.
-std::string_view TextOf(const BulletinLine& line, PieceSource source) {
+// The first piece of `line` that came from `source`.
+const BulletinPiece* PieceOf(const BulletinLine& line, PieceSource source) {
   for (const BulletinPiece& piece : line.pieces) {
-    if (piece.source == source) return piece.text;
+    if (piece.source == source) return &piece;
   }
-  return {};
+  return nullptr;
+}
+
+std::string_view TextOf(const BulletinLine& line, PieceSource source) {
+  const BulletinPiece* piece = PieceOf(line, source);
+  return piece == nullptr ? std::string_view() : std::string_view(piece->text);
+}
+
+// The BBS name without the "@X" colour codes a display shows as colours.
+std::string BbsNameText(const BulletinLine& title) {
+  std::string text;
+  if (const BulletinPiece* name = PieceOf(title, PieceSource::kBbsName)) {
+    for (const BulletinPiece& stretch : ColouredBySysopCodes(*name)) text += stretch.text;
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string BulletinAsJson(const Bulletin& bulletin) {
   std::string json =
-      "{\"bbs\": " + JsonString(TextOf(bulletin.lines.front(), PieceSource::kBbsName)) +
-      ", \"uploads\": [";
+      "{\"bbs\": " + JsonString(BbsNameText(bulletin.lines.front())) + ", \"uploads\": [";
   const char* separator = "\n  ";
   for (const BulletinLine& line : bulletin.lines) {
     if (!line.holds_upload) continue;

@@ -14,7 +14,8 @@ namespace skerrow {
 ///       {"file": "GAME.ZIP", "uploader": "Ada Brightwater", "date": "12/21/26"}
 ///     ]}
 ///
-/// Each text is decoded from code page 437 as it was stored, less its trailing blanks; a
+/// Each text is decoded from code page 437 as it was stored, less its trailing blanks (and the
+/// BBS name less its "@X" colour codes); a
 /// caller's text is not rewritten as the display formats rewrite it, since a program reads it
 /// and escapes it for its own output. Quotes, backslashes, every control character and
 /// '<', '>' and '&' are written as escapes, so that the text also stands as it is inside an

@@ -7,10 +7,11 @@
 
 namespace skerrow {
 
-/// What a caller's terminal shows of `bulletin`: every text as ShownText() gives it in the
-/// display formats, each byte its code page 437 glyph in UTF-8, and a LF at each line end. With
-/// `colours` the colours are set as on the progress screen (a background of 8 or more blinks)
-/// and the terminal's own are set again at the end; without, it is the text alone.
+/// What a caller's terminal shows of `bulletin`: every text as the display formats show it
+/// (ShownText(), the BBS name's "@X" codes as their colours), each byte its code page 437 glyph
+/// in UTF-8, and a LF at each line end. With `colours` the colours are set as on the progress
+/// screen (a background of 8 or more blinks) and the terminal's own are set again at the end;
+/// without, it is the text alone.
 std::string PreviewBulletin(const Bulletin& bulletin, bool colours);
 
 }  // namespace skerrow

@@ -7,22 +7,28 @@
 
 namespace skerrow {
 
-/// Whether a format keeps the control bytes of the sysop's own text, the BBS name.
-enum class SysopControls { kKept, kShownAsQuestionMarks };
+/// How a format writes the sysop's own text, the BBS name: as written, codes and control bytes
+/// included (the BBS's own format), or as a caller is shown it, with its control bytes as '?'.
+enum class SysopText { kAsWritten, kAsShown };
 
 /// The code page 437 bytes a bulletin shows for `piece`.
 ///
 /// A text from the callers log came from callers, and the bulletin goes to every caller, so each
-/// of its bytes that a terminal or a BBS package could take for a code is written as '?': a
-/// control byte (1 to 31 but LF, and 127: ESC, BEL, SO, Synchronet's Ctrl-A, WWIV's Ctrl-C); a
-/// '@' that no blank follows in the same text (PCBoard's "@X" colours and "@...@" macros, which
-/// Synchronet expands in every display file); a '|' before a digit (the pipe colours of Mystic,
-/// WWIV and Renegade); a '%' before a capital letter (ENiGMA's codes). A LF the file name's
-/// capture stored stays: the row breaks there. Every other byte, the letters and lines of code
-/// page 437 among them, stays as it is.
+/// of its bytes that a terminal or any BBS package could take for a code is written as '?':
+/// - a control byte, 1 to 31 and 127 (ESC, BEL, Synchronet's Ctrl-A, WWIV's heart codes), LF
+///   included, so that a row never breaks and no caller's byte starts a line (where IcyBoard
+///   runs a '!', '$' or '%' and RIPscrip reads "!|");
+/// - a '@' that no blank follows in the same text (PCBoard's "@X" colours and "@...@" macros,
+///   which Synchronet expands in every display file);
+/// - every '|' (Mystic's "|CL" and "|DF", WWIV's "|#", "|@", "|[" and "|{...}", the pipe colours);
+/// - a '%' before an ASCII letter or digit, in either case (Renegade's "%CL", ENiGMA's codes);
+/// - a '^' before a digit (Renegade's colours);
+/// - the bytes C2 80 to C2 9F, both of them: UTF-8's C1 controls (CSI, OSC), which a terminal
+///   that reads UTF-8 acts on when a BBS passes the bytes on as they are.
+/// Every other byte, the letters and lines of code page 437 among them, stays as it is.
 ///
-/// The BBS name is the sysop's: kept as written, or with its control bytes as '?' where the
-/// format must hold no control byte but its line ends. The program's own text stays.
-std::string ShownText(const BulletinPiece& piece, SysopControls sysop);
+/// The BBS name is the sysop's: kept as written, or with its control bytes as '?'. The
+/// program's own text stays.
+std::string ShownText(const BulletinPiece& piece, SysopText sysop);
 
 }  // namespace skerrow

@@ -1,9 +1,8 @@
 // Whole runs on fixture logs of 0, 3, 15, 16 and 40 good uploads, checked byte for byte.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "e2e/expected_bulletin.h"
 #include "e2e/skerrow_process.h"
+#include "uploads/foreign_codes.h"
 
 namespace skerrow::testing {
 namespace {
@@ -61,6 +61,7 @@ TEST(Bulletin, EachFormatOfTheExampleHasItsExactBytes) {
   const std::vector<Case> cases = {
       {{}, "example-bulletin.bbs"},
       {{"--format=codes"}, "example-bulletin.bbs"},
+      {{"--format=pcboard"}, "example-bulletin.pcb"},
       {{"--format=ansi"}, "example-bulletin.ans"},
       {{"--format", "plain"}, "example-bulletin.asc"},
       {{"--format=pipe"}, "example-bulletin.pipe"},
@@ -82,61 +83,36 @@ TEST(Bulletin, EachFormatOfTheExampleHasItsExactBytes) {
 
 // A log of hostile callers: terminal sequences, PCBoard's "@X" colours and "@CLS@" macro, pipe
 // colours, ENiGMA's "%UN", a 30-byte name whose last '@' the writer's own code would close, and a
-// date of codes.
+// date of codes; then Mystic's, WWIV's and Renegade's codes, a C1 control in UTF-8, and a file
+// name whose LF would start a line with IcyBoard's and RIPscrip's commands.
 const std::string kHostileLog =
     "*** Caller: \x1b[2J\a@X41 |04%UN logged on 19:04:12 12/21/26\n"
     "    Uploaded file: @CLS@.ZIP, 1 bytes\n"
     "    Uploaded file: \x1b]0;X\a.ZIP, 1 bytes\n"
     "*** Caller: AAAAAAAAAAAAAAAAAAAAAAAAAAAAA@ logged on 19:04:12 |07@CLS@\n"
-    "    Uploaded file: |04%UN.ZIP, 1 bytes\n";
-
-// Fails where `bytes` (a bulletin in `format`) holds a code that no code of the writer's own
-// explains.
-void ExpectNoCodeButItsOwn(const std::string& format, const std::string& bytes) {
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    const std::string rest = bytes.substr(at, 9);
-    if (byte == '\x1b') {
-      // The writer's own SGR sequences, in the ansi format only.
-      const std::size_t end = bytes.find('m', at);
-      EXPECT_TRUE(format == "ansi" && rest.starts_with("\x1b[0") && end != std::string::npos &&
-                  bytes.find_first_not_of("0123456789;", at + 2) == end)
-          << format << ": ESC at " << at;
-    } else if (byte < 32 || byte == 127) {
-      EXPECT_TRUE(byte == '\n' || (byte == '\r' && (bytes[at + 1] == '\n' || format == "codes")))
-          << format << ": control byte " << int(byte) << " at " << at;
-    } else if (byte == '@' && bytes[at + 1] != ' ') {
-      const bool own_colour = rest.size() >= 4 && rest[1] == 'X' &&
-                              std::isxdigit(static_cast<unsigned char>(rest[2])) &&
-                              std::isxdigit(static_cast<unsigned char>(rest[3]));
-      EXPECT_TRUE(format == "codes" && ((at == 0 && rest == "@MOREOFF@") || own_colour))
-          << format << ": '" << rest << "' at " << at;
-      at += own_colour ? 3 : at == 0 ? 8 : 0;
-    } else if (byte == '|' && std::isdigit(static_cast<unsigned char>(bytes[at + 1]))) {
-      // The writer's own pipe colours come in pairs: a background, then a foreground.
-      const bool own_pair = format == "pipe" && rest.size() >= 6 && rest[3] == '|' &&
-                            std::stoi(rest.substr(1, 2)) >= 16 &&
-                            std::stoi(rest.substr(1, 2)) <= 23 &&
-                            std::stoi(rest.substr(4, 2)) <= 15;
-      EXPECT_TRUE(own_pair) << format << ": '" << rest << "' at " << at;
-      at += 5;
-    } else if (byte == '%' && std::isupper(static_cast<unsigned char>(bytes[at + 1]))) {
-      ADD_FAILURE() << format << ": '" << rest << "' at " << at;
-    }
-  }
-}
+    "    Uploaded file: |04%UN.ZIP, 1 bytes\n"
+    "*** Caller: Mia |CL Mal |[J |{pausescr} logged on 19:04:12 12/22/26\n"
+    "    Uploaded file: A|PNWAIT.ZIP, 1 bytes\n"
+    "    Uploaded file: %cl^4%pa.ZIP, 1 bytes\n"
+    "*** Caller: \xc2\x9b"
+    "2J \xc2\x9d"
+    "0;T\xc2\x9c logged on 19:04:12 12/23/26\n"
+    "    Uploaded file: A\n!|*|e.ZIP, 1 bytes\n";
 
 TEST(Bulletin, NoCallersTextActsAsACodeInAnyFormat) {
-  for (const std::string format : {"codes", "ansi", "pipe", "plain"}) {
+  for (const std::string format : {"codes", "pcboard", "ansi", "pipe", "plain"}) {
     ScratchDirectory dir;
     dir.Write("callers.log", kHostileLog);
     dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.txt\n");
     const Finished run = RunSkerrow({{"--format=" + format, "bbs.cfg"}, dir.path()});
     ASSERT_EQ(run.status, 0) << run.standard_error;
     const std::string bulletin = dir.Read("uploads.txt");
-    ExpectNoCodeButItsOwn(format, bulletin);
-    for (const char* shown : {"?[2J??X41 ?04?UN ", "?CLS?.ZIP", "?]0;X?.ZIP", "?04?UN.ZIP",
-                              "AAAAAAAAAAAAAAAAAAAAAAAAAAAAA?", "?07?CLS?."}) {
+    EXPECT_EQ(FirstForeignCode(format, bulletin), "") << format;
+    EXPECT_EQ(std::count(bulletin.begin(), bulletin.end(), '\n'), 20) << format << ": 20 lines";
+    for (const char* shown :
+         {"?[2J??X41 ?04?UN ", "?CLS?.ZIP", "?]0;X?.ZIP", "?04?UN.ZIP",
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAA?", "?07?CLS?.", "Mia ?CL Mal ?[J ?{pausescr} ",
+          "A?PNWAIT.ZIP", "?cl?4?pa.ZIP", "??2J ??0;T?? ", "A?!?*?e.ZIP"}) {
       EXPECT_NE(bulletin.find(shown), std::string::npos) << format << ": " << shown;
     }
   }
@@ -161,7 +137,10 @@ TEST(Bulletin, JsonReadsBackAsTheUploadsTheLogHolds) {
             "'Caf\\xe9 BBS'\n"
             "['@CLS@.ZIP', '\\x1b[2J\\x07@X41 |04%UN', '12/21/26']\n"
             "['\\x1b]0;X\\x07.ZIP', '\\x1b[2J\\x07@X41 |04%UN', '12/21/26']\n"
-            "['|04%UN.ZIP', 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAA@', '|07@CLS@']\n");
+            "['|04%UN.ZIP', 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAA@', '|07@CLS@']\n"
+            "['A|PNWAIT.ZIP', 'Mia |CL Mal |[J |{pausescr}', '12/22/26']\n"
+            "['%cl^4%pa.ZIP', 'Mia |CL Mal |[J |{pausescr}', '12/22/26']\n"
+            "['A\\n!|*|e.ZIP', '\\u252c\\xa22J \\u252c\\xa50;T\\u252c\\xa3', '12/23/26']\n");
 }
 
 TEST(Bulletin, AnUnchangedBulletinIsLeftAsItWas) {
@@ -182,8 +161,9 @@ TEST(Bulletin, AnUnchangedBulletinIsLeftAsItWas) {
   EXPECT_EQ(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
   EXPECT_EQ(second.st_ctim.tv_nsec, first.st_ctim.tv_nsec) << "its metadata untouched too";
 
-  dir.Write("callers.log", log + "*** Caller: Kit Moreau logged on 09:00:00 12/24/26\n"
-                                 "    Uploaded file: NEW.ZIP, 1 bytes\n");
+  dir.Write("callers.log", log +
+                               "*** Caller: Kit Moreau logged on 09:00:00 12/24/26\n"
+                               "    Uploaded file: NEW.ZIP, 1 bytes\n");
   ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
   struct stat third {};
   ASSERT_EQ(stat((dir.path() / "uploads.bbs").c_str(), &third), 0);

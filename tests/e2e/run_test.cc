@@ -231,7 +231,7 @@ TEST_F(Run, UnknownBulletinFormatIsAUsageErrorThatTouchesNothing) {
   const Finished run = RunSkerrow({{"--format=ans", "bbs.cfg"}, dir_.path()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.standard_error,
-            "skerrow: invalid argument 'ans' for '--format' (codes, ansi, plain, pipe or json)\n"
+            "skerrow: invalid argument 'ans' for '--format' (codes, pcboard, ansi, plain, pipe or json)\n"
             "Try 'skerrow --help'.\n");
   EXPECT_EQ(dir_.Names(), before);
 }

@@ -4,7 +4,7 @@
 //
 // Input: one byte n, then n bytes of configuration file, then the callers log. The byte after
 // the log's first one sets how the log is cut into reads.
-#include <cctype>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../scan/reference_scan.h"
+#include "../uploads/foreign_codes.h"
 #include "main/config.h"
 #include "scan/callers_log_scanner.h"
 #include "scan/processor_family.h"
@@ -84,47 +85,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(bulletin.ends_with("\r\n\xf0\r\n"));
   Check(bulletin.find('\0') == std::string::npos);
 
-  // With a name of the sysop's that holds no code, nothing in any format but the writer's own
-  // codes may act on a terminal or a BBS: no control byte but the line ends, no '@' that a blank
-  // does not follow but "@MOREOFF@" and "@X" colours in codes, no '|' before a digit but the
-  // pipe format's colour pairs, no '%' before a capital.
+  // With a name of the sysop's that holds no code, nothing in any display format but the
+  // writer's own codes may act on a terminal or a BBS, and no line starts with a caller's byte.
   const Bulletin safe_named = BuildBulletin("BBS", list);
-  for (const BulletinFormat format : {BulletinFormat::kCodes, BulletinFormat::kAnsi,
-                                      BulletinFormat::kPipe, BulletinFormat::kPlain}) {
-    const std::string bytes = WriteBulletin(safe_named, format);
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const auto byte = static_cast<unsigned char>(bytes[at]);
-      const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
-      if (byte == 27) {
-        Check(format == BulletinFormat::kAnsi && bytes.compare(at, 3, "\x1b[0") == 0);
-        const std::size_t end = bytes.find('m', at);
-        Check(end != std::string::npos && bytes.find_first_not_of("0123456789;", at + 2) == end);
-        at = end;
-      } else if (byte == '\r') {
-        Check(next == '\n' || format == BulletinFormat::kCodes);
-      } else if ((byte < 32 && byte != '\n') || byte == 127) {
-        Check(false);
-      } else if (byte == '@' && next != ' ') {
-        Check(format == BulletinFormat::kCodes);
-        if (at == 0) {
-          at += 8;
-        } else {
-          Check(next == 'X' && at + 3 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[at + 2])) != 0 &&
-                std::isxdigit(static_cast<unsigned char>(bytes[at + 3])) != 0);
-          at += 3;
-        }
-      } else if (byte == '|' && std::isdigit(static_cast<unsigned char>(next)) != 0) {
-        Check(format == BulletinFormat::kPipe && at + 5 < bytes.size() && bytes[at + 3] == '|');
-        const int background = std::atoi(bytes.substr(at + 1, 2).c_str());
-        const int foreground = std::atoi(bytes.substr(at + 4, 2).c_str());
-        Check(background >= 16 && background <= 23 && foreground >= 0 && foreground <= 15);
-        at += 5;
-      } else if (byte == '%') {
-        Check(!std::isupper(static_cast<unsigned char>(next)));
-      }
-    }
-    if (format == BulletinFormat::kAnsi) Check(bytes.ends_with("\x1b[0m\r\n"));
-    if (format == BulletinFormat::kPipe) Check(bytes.ends_with("|16|07\r\n"));
+  const struct {
+    BulletinFormat format;
+    const char* name;
+  } displays[] = {{BulletinFormat::kCodes, "codes"},
+                  {BulletinFormat::kPcboard, "pcboard"},
+                  {BulletinFormat::kAnsi, "ansi"},
+                  {BulletinFormat::kPipe, "pipe"},
+                  {BulletinFormat::kPlain, "plain"}};
+  for (const auto& display : displays) {
+    const std::string bytes = WriteBulletin(safe_named, display.format);
+    Check(testing::FirstForeignCode(display.name, bytes).empty());
+    Check(std::count(bytes.begin(), bytes.end(), '\n') == 20);
+    if (display.format == BulletinFormat::kAnsi) Check(bytes.ends_with("\x1b[0m\r\n"));
+    if (display.format == BulletinFormat::kPipe) Check(bytes.ends_with("|16|07\r\n"));
   }
 
   // The JSON holds no raw control byte and one upload for each kept.

@@ -28,10 +28,10 @@ expect '--quiet' skerrow --q
 expect 'always' skerrow --color = al
 expect 'auto|always|never' skerrow --color =
 expect '--color=never' skerrow --color=ne
-expect 'codes|ansi|pipe|plain|json' skerrow --format ''
+expect 'codes|pcboard|ansi|pipe|plain|json' skerrow --format ''
 expect 'ansi' skerrow --format = a
 expect '--format=plain' skerrow --format=pl
-expect '--format=pipe|--format=plain' skerrow --format=p
+expect '--format=pcboard|--format=pipe|--format=plain' skerrow --format=p
 expect 'bbs.cfg' skerrow -q bb
 expect 'my bbs.cfg' skerrow -q my
 expect '--check' skerrow --ch

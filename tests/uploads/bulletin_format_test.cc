@@ -5,6 +5,7 @@
 #include <string>
 
 #include "add_upload.h"
+#include "uploads/bulletin_preview.h"
 
 namespace skerrow {
 namespace {
@@ -41,12 +42,85 @@ TEST(WriteBulletin, OnlyTheCodesFormatEndsALineAsADosConsoleDoes) {
   const Bulletin bulletin{{{{{0x07, PieceSource::kProgram, "one"}}, false, true},
                            {{}, false, false},
                            {{{0x07, PieceSource::kProgram, "two"}}, false, true}}};
-  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kCodes),
-            "@MOREOFF@@X07one\r\n\r\r\ntwo\r\n\r");
+  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kCodes), "@MOREOFF@@X07one\r\n\r\r\ntwo\r\n\r");
   EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPlain), "one\r\n\r\ntwo\r\n");
   EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kAnsi),
             "\x1b[0;37;40mone\r\n\r\ntwo\x1b[0m\r\n");
   EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPipe), "|16|07one\r\n\r\ntwo|16|07\r\n");
+}
+
+// The title line of the bulletin of an empty list for the BBS `name`, as `format` writes it, or
+// as the preview shows it.
+std::string TitleLine(const char* name, BulletinFormat format) {
+  const std::string bytes = WriteBulletin(BuildBulletin(name, UploadList()), format);
+  return bytes.substr(0, bytes.find('\n') + 1);
+}
+std::string PreviewTitle(const char* name, bool colours) {
+  const std::string shown = PreviewBulletin(BuildBulletin(name, UploadList()), colours);
+  return shown.substr(0, shown.find('\n') + 1);
+}
+
+TEST(WriteBulletin, TheSysopsColourCodesAreKeptOrShownAsTheColoursTheySet) {
+  const std::string blanks(22, ' ');
+  // The codes formats keep the name as written; the rest of the title is in the colour its
+  // last code leaves on, as the BBS shows it.
+  const char* const name = "@X0CThe @X0BBBS";
+  EXPECT_EQ(TitleLine(name, BulletinFormat::kCodes),
+            "@MOREOFF@@X0D" + blanks + "@X0CThe @X0BBBS last 15 Uploads!\r\n");
+  EXPECT_EQ(TitleLine(name, BulletinFormat::kPcboard),
+            "@POFF@@X0D" + blanks + "@X0CThe @X0BBBS last 15 Uploads!\r\n");
+  EXPECT_EQ(
+      TitleLine(name, BulletinFormat::kAnsi),
+      "\x1b[0;1;35;40m" + blanks + "\x1b[0;1;31;40mThe \x1b[0;1;36;40mBBS last 15 Uploads!\r\n");
+  EXPECT_EQ(TitleLine(name, BulletinFormat::kPipe),
+            "|16|13" + blanks + "|16|12The |16|11BBS last 15 Uploads!\r\n");
+  EXPECT_EQ(TitleLine(name, BulletinFormat::kPlain), blanks + "The BBS last 15 Uploads!\r\n");
+  EXPECT_EQ(PreviewTitle(name, true),
+            "\x1b[0;95m" + blanks + "\x1b[0;91mThe \x1b[0;96mBBS last 15 Uploads!\n");
+  EXPECT_EQ(PreviewTitle(name, false), blanks + "The BBS last 15 Uploads!\n");
+  EXPECT_TRUE(WriteBulletin(BuildBulletin(name, UploadList()), BulletinFormat::kJson)
+                  .starts_with("{\"bbs\": \"The BBS\","));
+
+  // A control byte of the sysop's stays only in the codes formats.
+  EXPECT_EQ(TitleLine("A\x01"
+                      "B",
+                      BulletinFormat::kCodes),
+            "@MOREOFF@@X0D" + blanks +
+                "A\x01"
+                "B last 15 Uploads!\r\n");
+  EXPECT_EQ(TitleLine("A\x01"
+                      "B",
+                      BulletinFormat::kPcboard),
+            "@POFF@@X0D" + blanks +
+                "A\x01"
+                "B last 15 Uploads!\r\n");
+  for (const BulletinFormat format :
+       {BulletinFormat::kAnsi, BulletinFormat::kPipe, BulletinFormat::kPlain}) {
+    EXPECT_NE(TitleLine("A\x01"
+                        "B",
+                        format)
+                  .find("A?B last 15"),
+              std::string::npos);
+  }
+  EXPECT_EQ(PreviewTitle("A\x01"
+                         "B",
+                         false),
+            blanks + "A?B last 15 Uploads!\n");
+  EXPECT_TRUE(WriteBulletin(BuildBulletin("A\x01"
+                                          "B",
+                                          UploadList()),
+                            BulletinFormat::kJson)
+                  .starts_with("{\"bbs\": \"A\\u0001B\","));
+}
+
+TEST(WriteBulletin, PcboardIsTheCodesFormatWithItsOwnPageCode) {
+  UploadList list;
+  AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
+  list.Organize();
+  const Bulletin bulletin = BuildBulletin("@X0AThe Node", list);
+  const std::string codes = WriteBulletin(bulletin, BulletinFormat::kCodes);
+  ASSERT_TRUE(codes.starts_with("@MOREOFF@"));
+  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPcboard), "@POFF@" + codes.substr(9));
 }
 
 TEST(WriteBulletin, JsonHoldsTheUploadsAsStoredDecodedAndEscaped) {

@@ -15,10 +15,11 @@ TEST(PreviewBulletin, ShowsColoursAsOnTheScreenAndEveryByteAsItsGlyph) {
       {{{0x1E, PieceSource::kUploader, "@X41\x1b"}, {0xA4, PieceSource::kProgram, "\xf0"}}},
       {{{0x07, PieceSource::kFileName, "two\nrows"}}},
   }};
-  EXPECT_EQ(PreviewBulletin(bulletin, false), "White@X0A?\n?X41?\xe2\x89\xa1\ntwo\nrows\n");
+  // The sysop's "@X0A" is the colour it sets; a caller's is text, and a LF breaks no row.
+  EXPECT_EQ(PreviewBulletin(bulletin, false), "White?\n?X41?\xe2\x89\xa1\ntwo?rows\n");
   EXPECT_EQ(PreviewBulletin(bulletin, true),
-            "\x1b[0;97mWhite@X0A?\n\x1b[0;93;44m?X41?\x1b[0;31;42;5m\xe2\x89\xa1\n"
-            "\x1b[0mtwo\nrows\n\x1b[0m");
+            "\x1b[0;97mWhite\x1b[0;92m?\n\x1b[0;93;44m?X41?\x1b[0;31;42;5m\xe2\x89\xa1\n"
+            "\x1b[0mtwo?rows\n\x1b[0m");
 }
 
 }  // namespace

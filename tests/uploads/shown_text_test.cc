@@ -5,55 +5,92 @@
 #include <string>
 #include <vector>
 
+#include "text/cp437.h"
 #include "uploads/bulletin_format.h"
+#include "uploads/bulletin_preview.h"
 
 namespace skerrow {
 namespace {
 
-// The bytes a display format writes for a bulletin of one line that holds `shown` alone, in
-// light grey, with LF stored as CR LF.
-std::string OneLine(BulletinFormat format, std::string shown) {
-  for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) {
-    shown.insert(at, "\r");
-  }
-  switch (format) {
-    case BulletinFormat::kCodes:
-      return "@MOREOFF@@X07" + shown + "\r\n";
-    case BulletinFormat::kAnsi:
-      return "\x1b[0;37;40m" + shown + "\x1b[0m\r\n";
-    case BulletinFormat::kPipe:
-      return "|16|07" + shown + "|16|07\r\n";
-    default:
-      return shown + "\r\n";
-  }
+// The bytes each display format, and the preview, writes for a bulletin of one line that holds
+// `shown` alone, in light grey.
+struct Written {
+  std::string name;
+  std::string (*write)(const Bulletin&);
+  std::string (*expected)(const std::string& shown);
+};
+
+std::string Utf8(const std::string& cp437) {
+  std::string utf8;
+  for (const char c : cp437) utf8 += GlyphAsUtf8(static_cast<std::uint8_t>(c));
+  return utf8;
 }
+
+const Written kEveryDisplay[] = {
+    {"codes", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kCodes); },
+     [](const std::string& s) { return "@MOREOFF@@X07" + s + "\r\n"; }},
+    {"pcboard", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kPcboard); },
+     [](const std::string& s) { return "@POFF@@X07" + s + "\r\n"; }},
+    {"ansi", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kAnsi); },
+     [](const std::string& s) { return "\x1b[0;37;40m" + s + "\x1b[0m\r\n"; }},
+    {"pipe", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kPipe); },
+     [](const std::string& s) { return "|16|07" + s + "|16|07\r\n"; }},
+    {"plain", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kPlain); },
+     [](const std::string& s) { return s + "\r\n"; }},
+    {"preview", [](const Bulletin& b) { return PreviewBulletin(b, false); },
+     [](const std::string& s) { return Utf8(s) + "\n"; }},
+};
 
 struct Case {
   std::string text;
-  std::string from_log;  // what every format shows of it in a caller's text
+  std::string shown;  // what every display shows of it in a caller's text
 };
 
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
+      // PCBoard's and Synchronet's '@' codes; a '@' before a blank is text.
       {"Ada @ home", "Ada @ home"},
       {"Ada@", "Ada?"},
       {"@X41Red", "?X41Red"},
       {"@x0f", "?x0f"},
       {"@CLS@", "?CLS?"},
       {"me@@host", "me??host"},
-      {"@\n", "?\n"},
+      // Every '|': pipe colours, Mystic's and WWIV's codes.
       {"|04Red", "?04Red"},
-      {"||1", "|?1"},
-      {"a|b |", "a|b |"},
+      {"||1", "??1"},
+      {"Mia |CL Clear", "Mia ?CL Clear"},
+      {"A|PNWAIT.ZIP", "A?PNWAIT.ZIP"},
+      {"|{pausescr}", "?{pausescr}"},
+      {"|[J |#1 |@x", "?[J ?#1 ??x"},
+      {"trailing|", "trailing?"},
+      // '%' before a letter or digit, in either case; before anything else it is text.
       {"%UN", "?UN"},
-      {"%un 5% %1", "%un 5% %1"},
+      {"%cl %Pa", "?cl ?Pa"},
+      {"%9", "?9"},
+      {"50% off", "50% off"},
+      {"%.", "%."},
+      {"100%", "100%"},
+      // '^' before a digit: Renegade's colours.
+      {"^4Red", "?4Red"},
+      {"^x ^ 2^", "^x ^ 2^"},
+      // Terminal sequences, 7-bit and as UTF-8's C1 controls; other bytes above 127 stay.
       {"\x1b[2J", "?[2J"},
       {"\x1b]0;X\a", "?]0;X?"},
-      {"two\nlines", "two\nlines"},
+      {"\xc2\x9b"
+       "2J",
+       "??2J"},
+      {"\xc2\x9d"
+       "0;T\xc2\x9c",
+       "??0;T??"},
+      {"\xc2\x80 \xc2\x9f", "?? ??"},
+      {"\xc2\xa0 \xc2 \x9b \xc2\xc2\x9b", "\xc2\xa0 \xc2 \x9b \xc2??"},
       {"\xb0\xb1\xb2\xdb \x80\x9b\xe1\xff", "\xb0\xb1\xb2\xdb \x80\x9b\xe1\xff"},
+      // A LF breaks no row, so no caller's byte starts a line.
+      {"A\n!|*|e.ZIP", "A?!?*?e.ZIP"},
+      {"two\nlines", "two?lines"},
   };
   for (int byte = 1; byte < 32; ++byte) {
-    if (byte != '\n') cases.push_back({"a" + std::string(1, static_cast<char>(byte)) + "b", "a?b"});
+    cases.push_back({"a" + std::string(1, static_cast<char>(byte)) + "b", "a?b"});
   }
   cases.push_back(
       {"a\x7f"
@@ -62,29 +99,27 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-TEST(ShownText, ACallersTextIsOnlyTextInEveryFormat) {
-  const BulletinFormat formats[] = {BulletinFormat::kCodes, BulletinFormat::kAnsi,
-                                    BulletinFormat::kPipe, BulletinFormat::kPlain};
+TEST(ShownText, ACallersTextIsOnlyTextInEveryDisplay) {
   const PieceSource sources[] = {PieceSource::kFileName, PieceSource::kUploader,
                                  PieceSource::kDate};
   for (const Case& c : Cases()) {
     for (const PieceSource source : sources) {
       const Bulletin bulletin{{{{{0x07, source, c.text}}}}};
-      for (const BulletinFormat format : formats) {
-        EXPECT_EQ(WriteBulletin(bulletin, format), OneLine(format, c.from_log))
-            << "text '" << c.text << "' from source " << static_cast<int>(source) << " in format "
-            << static_cast<int>(format);
+      for (const Written& display : kEveryDisplay) {
+        EXPECT_EQ(display.write(bulletin), display.expected(c.shown))
+            << "text '" << c.text << "' from source " << static_cast<int>(source) << " in "
+            << display.name;
       }
     }
   }
 }
 
-TEST(ShownText, TheSysopsNameKeepsItsCodesAndOnlyTheCodesFormatItsControlBytes) {
-  const BulletinPiece name{0x07, PieceSource::kBbsName, "@X0A|04%UN\x01 Node"};
-  EXPECT_EQ(ShownText(name, SysopControls::kKept), "@X0A|04%UN\x01 Node");
-  EXPECT_EQ(ShownText(name, SysopControls::kShownAsQuestionMarks), "@X0A|04%UN? Node");
+TEST(ShownText, TheSysopsNameKeepsItsCodesAndAsShownLosesItsControlBytes) {
+  const BulletinPiece name{0x07, PieceSource::kBbsName, "@X0A|04%UN^1\x01 Node"};
+  EXPECT_EQ(ShownText(name, SysopText::kAsWritten), "@X0A|04%UN^1\x01 Node");
+  EXPECT_EQ(ShownText(name, SysopText::kAsShown), "@X0A|04%UN^1? Node");
   const BulletinPiece own{0x07, PieceSource::kProgram, "@X0E |04 \xf0"};
-  EXPECT_EQ(ShownText(own, SysopControls::kShownAsQuestionMarks), own.text);
+  EXPECT_EQ(ShownText(own, SysopText::kAsShown), own.text);
 }
 
 }  // namespace

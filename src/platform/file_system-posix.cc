@@ -1,9 +1,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/file_system.h"
@@ -21,8 +24,9 @@ FileIdentity IdentityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-// Opens `name` in `directory` for reading without waiting for a writer of a FIFO (one with
-// none then reads as empty), and leaves the descriptor's reads blocking as usual.
+// Opens `name` in `directory` for reading without blocking in the open for a writer of a FIFO
+// (InputFile::Open waits for one, for a while), and leaves the descriptor's reads blocking as
+// usual.
 int OpenForReading(int directory, const char* name, int flags) {
   const int fd = openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
   if (fd < 0) return -1;
@@ -34,6 +38,31 @@ int OpenForReading(int directory, const char* name, int flags) {
     return -1;
   }
   return fd;
+}
+
+// How long a run waits for the writer of a FIFO: one started just before the run (`zcat
+// log.gz > fifo &`) may come a moment after it, on one busy core.
+constexpr std::chrono::seconds kFifoWriterWait{10};
+
+// Waits until the FIFO open as `fd` has bytes to read, or a writer came and went; false with
+// the reason in `error` when no writer came in time.
+bool WaitForWriter(int fd, std::string* error) {
+  const auto deadline = std::chrono::steady_clock::now() + kFifoWriterWait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd fifo{fd, POLLIN, 0};
+    const int ready = poll(&fifo, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready > 0) return true;
+    if (ready == 0) {
+      *error = "no program writes to it";
+      return false;
+    }
+    if (errno != EINTR) {
+      *error = Reason(errno);
+      return false;
+    }
+  }
 }
 
 // Opens the file a path of the configuration leads to, for reading; -1 with the reason in
@@ -126,6 +155,10 @@ bool InputFile::Open(const std::string& path, std::string* error, PathBytes byte
   struct stat status {};
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
     *error = Reason(S_ISDIR(status.st_mode) ? EISDIR : errno);
+    close(fd);
+    return false;
+  }
+  if (S_ISFIFO(status.st_mode) && !WaitForWriter(fd, error)) {
     close(fd);
     return false;
   }

@@ -54,7 +54,9 @@ class InputFile final : public ByteSource {
   ~InputFile() override;
 
   /// Opens `path`; on failure returns false with the system's reason in `error`. A directory
-  /// is refused. A FIFO is opened without waiting for a writer: with none, it reads as empty.
+  /// is refused. A FIFO is waited on for up to ten seconds until a writer has written to it or
+  /// has come and gone (then it reads as empty); with none in that time it is refused, "no
+  /// program writes to it".
   bool Open(const std::string& path, std::string* error, PathBytes bytes = PathBytes::kWritten);
   long Read(char* buffer, std::size_t capacity) override;
   std::string Error() const override;

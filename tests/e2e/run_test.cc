@@ -1,11 +1,13 @@
 // The whole program on real files: exit statuses, messages and the bytes it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -489,14 +491,43 @@ TEST_F(Run, LogThatIsNoOrdinaryFileIsReportedAndReadAllTheSame) {
   EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", {}));
 }
 
-TEST_F(Run, LogThatIsAFifoWithoutAWriterIsReadAsEmpty) {
+// A FIFO log: its writer may come after the run opened it, and may write nothing.
+TEST_F(Run, LogThatIsAFifoIsReadWholeFromAWriterThatComesLater) {
   dir_.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  const fs::path fifo = dir_.path() / "callers.log";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& written : {kLog, std::string()}) {
+    dir_.Write("uploads.bbs", "old\r\n");
+    SkerrowProcess run({{"bbs.cfg"}, dir_.path()});
+    // The writer comes once the run waits for it, in the poll after its open.
+#ifdef SYS_poll
+    ASSERT_TRUE(run.WaitUntilBlockedIn(SYS_poll));
+#else
+    ASSERT_TRUE(run.WaitUntilBlockedIn(SYS_ppoll));
+#endif
+    {
+      std::ofstream writer(fifo, std::ios::binary);
+      writer << written;
+    }
+    const Finished finished = run.Wait();
+    EXPECT_EQ(finished.status, 0) << finished.standard_error;
+    EXPECT_EQ(dir_.Read("uploads.bbs"),
+              ExpectedBulletin("BBS", written.empty() ? std::vector<Row>{} : kLogRows));
+  }
+}
+
+TEST_F(Run, LogThatIsAFifoNobodyWritesToFailsAfterAWhileAndReplacesNothing) {
+  dir_.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
+  dir_.Write("uploads.bbs", "old\r\n");
   ASSERT_EQ(mkfifo((dir_.path() / "callers.log").c_str(), 0600), 0);
   SkerrowProcess run({{"bbs.cfg"}, dir_.path()});
   Finished finished;
-  ASSERT_TRUE(run.WaitFor(std::chrono::seconds(5), &finished)) << "the run waits for a writer";
-  EXPECT_EQ(finished.status, 0) << finished.standard_error;
-  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("BBS", {}));
+  ASSERT_TRUE(run.WaitFor(std::chrono::seconds(30), &finished)) << "the run waits for a while";
+  EXPECT_EQ(finished.status, 3);
+  EXPECT_EQ(finished.standard_error,
+            "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
+            "file.\nskerrow: cannot open callers log 'callers.log': no program writes to it\n");
+  EXPECT_EQ(dir_.Read("uploads.bbs"), "old\r\n");
 }
 
 TEST_F(Run, LogPipedInAsStandardInputIsRead) {

@@ -74,9 +74,11 @@ TEST(Interrupt, EverySignalThatWouldEndTheRunEndsItCleanly) {
     dir.Write("bbs.cfg", "BBS\ncallers.fifo\nuploads.bbs\n");
     dir.Write("uploads.bbs", kOld);
     ASSERT_EQ(mkfifo((dir.path() / "callers.fifo").c_str(), 0600), 0);
-    // Held open for writing: the run waits in the scan for bytes that never come.
+    // Held open for writing, a first line written: the run waits in the scan for bytes that
+    // never come.
     const int writer = open((dir.path() / "callers.fifo").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "\n", 1), 1);
     Start start{{"bbs.cfg"}, dir.path()};
     start.terminal = terminal.name();
     SkerrowProcess run(start);

@@ -59,7 +59,9 @@ TEST_F(Run, CompleteRunWritesTheBulletinAndNothingElse) {
 TEST_F(Run, AConfigurationSavedAsUtf8WithItsMarkIsReadAsCodePage437) {
   dir_.Write("callers.log", kLog);
   // As Notepad saves it: the byte-order mark, then UTF-8.
-  dir_.Write("bbs.cfg", "\xef\xbb\xbf" "Caf\xc3\xa9 \xe2\x98\x95\r\ncallers.log\r\nuploads.bbs\r\n");
+  dir_.Write("bbs.cfg",
+             "\xef\xbb\xbf"
+             "Caf\xc3\xa9 \xe2\x98\x95\r\ncallers.log\r\nuploads.bbs\r\n");
   const Finished run = Skerrow({"bbs.cfg"});
   ASSERT_EQ(run.status, 0) << run.standard_error;
   EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("Caf\x82 ?", kLogRows));
@@ -232,9 +234,10 @@ TEST_F(Run, UnknownBulletinFormatIsAUsageErrorThatTouchesNothing) {
   const std::vector<std::string> before = dir_.Names();
   const Finished run = RunSkerrow({{"--format=ans", "bbs.cfg"}, dir_.path()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standard_error,
-            "skerrow: invalid argument 'ans' for '--format' (codes, pcboard, ansi, plain, pipe or json)\n"
-            "Try 'skerrow --help'.\n");
+  EXPECT_EQ(
+      run.standard_error,
+      "skerrow: invalid argument 'ans' for '--format' (codes, pcboard, ansi, plain, pipe or json)\n"
+      "Try 'skerrow --help'.\n");
   EXPECT_EQ(dir_.Names(), before);
 }
 

@@ -288,11 +288,12 @@ TEST_F(Terminal, MissingArgumentLeavesRowOneAndTheCursorOnRowTwo) {
 TEST_F(Terminal, InterruptedRunHandsTheTerminalBackInItsOwnColours) {
   dir_.Write("bbs.cfg", "Driftwood\ncallers.fifo\nuploads.bbs\n");
   ASSERT_EQ(mkfifo((dir_.path() / "callers.fifo").c_str(), 0600), 0);
-  // Held open for writing: the run waits in the scan, after the banner and the missing-log
-  // message (in yellow), until SIGTERM ends it; what the shell prints next must come out in
-  // the terminal's own colours.
+  // Held open for writing, a first line written: the run waits in the scan, after the banner
+  // and the missing-log message (in yellow), until SIGTERM ends it; what the shell prints next
+  // must come out in the terminal's own colours.
   const int writer = open((dir_.path() / "callers.fifo").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "\n", 1), 1);
   const std::string command = "cd '" + dir_.path().string() + "' && { " + SKERROW_BINARY +
                               " bbs.cfg & echo \\$! >pid; wait; }; printf AFTER; touch status; " +
                               "exec sleep 60";

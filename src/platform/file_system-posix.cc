@@ -140,18 +140,11 @@ std::vector<std::string> CommandLineWords(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
-bool InputFile::Open(const std::string& path, std::string* error, PathBytes bytes) {
-  int fd = -1;
-  if (bytes == PathBytes::kWritten) {
-    fd = OpenWalkedFile(path, error);
-    if (fd < 0) return false;
-  } else {
-    fd = OpenForReading(AT_FDCWD, path.c_str(), 0);
-    if (fd < 0) {
-      *error = Reason(errno);
-      return false;
-    }
-  }
+bool InputFile::Open(const std::string& path, std::string* error, PathBytes) {
+  // A path's bytes are the system's names either way; a typed one is walked too, so that a
+  // run as root is steered by no link or directory of another user's on the way.
+  const int fd = OpenWalkedFile(path, error);
+  if (fd < 0) return false;
   struct stat status {};
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
     *error = Reason(S_ISDIR(status.st_mode) ? EISDIR : errno);

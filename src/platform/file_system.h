@@ -29,9 +29,9 @@ struct FileIdentity {
 };
 
 /// What a path's bytes mean. A path written in the configuration is code page 437, as DOS wrote
-/// it (on POSIX, bytes as they stand), and is followed name by name, checked as WalkPath() in
-/// safe_path-posix.h says; a path typed on the command line is as the command line gave it (see
-/// CommandLineWords) and trusted, as the caller chose it.
+/// it (on POSIX, bytes as they stand); a path typed on the command line is as the command line
+/// gave it (see CommandLineWords). On POSIX both are followed name by name, checked as
+/// WalkPath() in safe_path-posix.h says.
 enum class PathBytes { kWritten, kTyped };
 
 /// The words of the command line, the program's name first, as the file services take a path

@@ -215,31 +215,56 @@ TEST(ForeignPaths, WhatASysopSetsUpOnPurposeIsFollowed) {
 TEST(ForeignPaths, ARunAsRootTakesItsSettingsOnlyFromAFileRootAloneMayChange) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
   const std::string config = "BBS\ncallers.log\nuploads.bbs\n";
+  const std::string untrusted = "; a run as root takes its settings only from a file that root "
+                                "alone may change";
   struct TrustCase {
     std::string what;
     std::string path;
     std::function<void(const Tree&)> make;
-    std::string why;  // empty where the run goes on
+    std::string error;  // standard error after "skerrow: ", "{root}" the tree; empty: it runs
   };
   const std::vector<TrustCase> cases = {
       {"owned by the BBS user", "bbs.cfg",
        [&](const Tree& t) { t.File("bbs.cfg", kNobody, config); },
-       "it is owned by nobody, not root"},
+       "configuration file 'bbs.cfg': it is owned by nobody, not root" + untrusted},
       {"writable by anybody", "bbs.cfg",
        [&](const Tree& t) { t.File("bbs.cfg", kRoot, config, 0666); },
-       "its group or others may write it"},
+       "configuration file 'bbs.cfg': its group or others may write it" + untrusted},
+      {"writable by its group", "bbs.cfg",
+       [&](const Tree& t) { t.File("bbs.cfg", kRoot, config, 0664); },
+       "configuration file 'bbs.cfg': its group or others may write it" + untrusted},
       {"in the BBS user's directory", "bbs/bbs.cfg",
        [&](const Tree& t) {
          t.Directory("bbs", kNobody);
          t.File("bbs/bbs.cfg", kRoot, config);
        },
-       "it is in '{root}/bbs', a directory owned by nobody"},
+       "cannot open configuration file 'bbs/bbs.cfg': 'bbs.cfg' is a file owned by root in a "
+       "directory owned by nobody; refused"},
       {"in root's directory that its group may write", "etc/bbs.cfg",
        [&](const Tree& t) {
          t.Directory("etc", kRoot, 0775);
          t.File("etc/bbs.cfg", kRoot, config);
        },
-       "it is in '{root}/etc', a directory its group or others may write"},
+       "cannot open configuration file 'etc/bbs.cfg': 'bbs.cfg' is a file owned by root in a "
+       "directory of root's that its group or others may write; refused"},
+      {"the BBS user's link to another configuration of root's", "bbs/bbs.cfg",
+       [&](const Tree& t) {
+         t.Directory("bbs", kNobody);
+         t.Directory("etc", kRoot);
+         t.File("etc/other.cfg", kRoot, "OTHER NODE\ncallers.log\nuploads.bbs\n");
+         t.Link("@etc/other.cfg", "bbs/bbs.cfg", kNobody);
+       },
+       "cannot open configuration file 'bbs/bbs.cfg': 'bbs.cfg' is a link owned by nobody to a "
+       "file owned by root; refused"},
+      {"a directory of the BBS user's swapped for its link to root's", "bbs/node/bbs.cfg",
+       [&](const Tree& t) {
+         t.Directory("bbs", kNobody);
+         t.Directory("etc", kRoot);
+         t.File("etc/bbs.cfg", kRoot, config);
+         t.Link("@etc", "bbs/node", kNobody);
+       },
+       "cannot open configuration file 'bbs/node/bbs.cfg': 'node' is a link owned by nobody to a "
+       "file owned by root; refused"},
       {"root's 0644 file in root's own directory", "etc/bbs.cfg",
        [&](const Tree& t) {
          t.Directory("etc", kRoot, 0755);
@@ -258,20 +283,14 @@ TEST(ForeignPaths, ARunAsRootTakesItsSettingsOnlyFromAFileRootAloneMayChange) {
     tree.File("callers.log", kRoot, kLog);
     c.make(tree);
     const Finished run = RunSkerrow({{c.path}, tree.Root()});
-    if (c.why.empty()) {
+    if (c.error.empty()) {
       EXPECT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
       EXPECT_EQ(tree.Read("uploads.bbs"), kBulletin) << c.what;
       continue;
     }
-    std::string why = c.why;
-    if (const std::size_t at = why.find("{root}"); at != std::string::npos) {
-      why.replace(at, 6, fs::canonical(tree.Root()).string());
-    }
     EXPECT_EQ(run.status, 2) << c.what;
-    EXPECT_EQ(run.standard_error, "skerrow: configuration file '" + c.path + "': " + why +
-                                      "; a run as root takes its settings only from a file "
-                                      "that root alone may change\n")
-        << c.what;
+    EXPECT_EQ(run.standard_error, "skerrow: " + c.error + "\n") << c.what;
+    EXPECT_EQ(run.standard_output, "") << c.what << ": nothing drawn";
     EXPECT_FALSE(fs::exists(tree.Path("uploads.bbs"))) << c.what;
   }
 }

@@ -185,13 +185,15 @@ bool CanRead(const ReplacedFile&, std::string*) { return true; }
 bool MayChangeOwners() { return geteuid() == 0; }
 #endif
 
-// Gives `to` the old file's owner and group. Where the running user may change owners, a
-// failure is the run's (a system call filter may refuse it); otherwise the group is kept where
-// the running user is a member of it, and the new file is the running user's.
+// Gives `to` the old file's owner and group. Where the running user is root or may change
+// owners, a failure is the run's (a system call filter may refuse it, a unit or a container may
+// leave root without the capability): a bulletin of the BBS's user given to root would shut the
+// BBS out of it. Otherwise the group is kept where the running user is a member of it, and the
+// new file is the running user's.
 bool KeepOwner(const struct stat& old, int to, std::string* error) {
   if (fchown(to, old.st_uid, old.st_gid) == 0) return true;
   const int failure = errno;
-  if (MayChangeOwners()) {
+  if (MayChangeOwners() || geteuid() == 0) {
     *error = "cannot keep the old bulletin's owner and group: " + Reason(failure);
     return false;
   }

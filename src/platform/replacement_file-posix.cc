@@ -8,9 +8,13 @@
 #include <linux/fs.h>
 #endif
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
@@ -74,13 +78,41 @@ bool Lock(int fd) {
   return true;
 }
 
+// Whether a program holds a lock on `file`, as the kernel lists the locks in /proc/locks
+// ("1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"); true where that cannot be told.
+bool LockedByAnyProgram(const struct stat& file) {
+#ifndef __linux__
+  (void)file;
+  return true;
+#else
+  FILE* locks = std::fopen("/proc/locks", "re");
+  if (locks == nullptr) return true;
+  char wanted[64];
+  std::snprintf(wanted, sizeof wanted, " %02x:%02x:%llu ", major(file.st_dev), minor(file.st_dev),
+                static_cast<unsigned long long>(file.st_ino));
+  bool locked = false;
+  char line[256];
+  while (!locked && std::fgets(line, sizeof line, locks) != nullptr) {
+    locked = std::strstr(line, wanted) != nullptr;
+  }
+  std::fclose(locks);
+  return locked;
+#endif
+}
+
 // Removes what runs killed between naming their new file and renaming it left in `directory`
 // (only possible where the file system has no unnamed files, or for the instant between the
-// two steps): files named ".skerrow-" and six letters, regular, of one of `owners` (the
-// running user, the directory's owner, and the bulletin's, which a root run hands its new file
-// to), with no other link, and not locked, so that no live run is writing them. Housekeeping
+// two steps): files named ".skerrow-" and six letters, regular, with no other link, and not
+// locked, so that no live run is writing them; in a sticky directory of another user's only
+// those of `owners` (the running user, the directory's owner, and the bulletin's, which a root
+// run hands its new file to), elsewhere whoever owns them. A leftover the run cannot open (a
+// killed root run's, for the BBS's user) is looked up among the system's locks instead; a live
+// run that had not locked its new file yet makes another when it finds it gone. Housekeeping
 // only: what cannot be looked at is left alone.
-void RemoveLeftovers(int directory, std::initializer_list<uid_t> owners) {
+void RemoveLeftovers(int directory, const struct stat& directory_status,
+                     std::initializer_list<uid_t> owners) {
+  const bool any_owner =
+      (directory_status.st_mode & S_ISVTX) == 0 || directory_status.st_uid == geteuid();
   const int listing_fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing_fd < 0) return;
   DIR* listing = fdopendir(listing_fd);
@@ -92,17 +124,22 @@ void RemoveLeftovers(int directory, std::initializer_list<uid_t> owners) {
     if (!IsTemporaryName(entry->d_name)) continue;
     struct stat named {};
     if (fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(named.st_mode) ||
-        std::find(owners.begin(), owners.end(), named.st_uid) == owners.end() ||
-        named.st_nlink != 1) {
+        !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
+        (!any_owner && std::find(owners.begin(), owners.end(), named.st_uid) == owners.end())) {
       continue;
     }
     const Descriptor file(openat(directory, entry->d_name,
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
-    if (!file.valid() || fstat(file.fd(), &opened) != 0 || !SameFile(opened, named) ||
-        flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+    if (file.valid()) {
+      if (fstat(file.fd(), &opened) != 0 || !SameFile(opened, named) ||
+          flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+        continue;
+      }
+    } else if (errno != EACCES || LockedByAnyProgram(named)) {
       continue;
+    } else {
+      opened = named;
     }
     struct stat still {};
     if (fstatat(directory, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -111,6 +148,14 @@ void RemoveLeftovers(int directory, std::initializer_list<uid_t> owners) {
     }
   }
   closedir(listing);
+}
+
+// Removes the new file `name` that a failure left in `directory`; -1, with the failure's errno.
+int RemovedAfterFailure(int directory, const std::string& name) {
+  const int failure = errno;
+  unlinkat(directory, name.c_str(), 0);
+  errno = failure;
+  return -1;
 }
 
 // A new file of `mode` under a fresh name in `directory`, locked; its name in `name`. -1 with
@@ -128,11 +173,11 @@ int CreateNamedFile(int directory, mode_t mode, std::string* name) {
     if (!Lock(fd.fd())) return fd.release();
     struct stat opened {};
     struct stat named {};
-    if (fstat(fd.fd(), &opened) != 0) return -1;
+    if (fstat(fd.fd(), &opened) != 0) return RemovedAfterFailure(directory, *name);
     if (fstatat(directory, name->c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
       // Another run took it for a leftover before the lock, and removed it: a new one is made.
       if (errno == ENOENT) continue;
-      return -1;
+      return RemovedAfterFailure(directory, *name);
     }
     if (!SameFile(opened, named)) continue;
     return fd.release();
@@ -232,6 +277,15 @@ bool ReplacementFile::Open(const std::string& path,
       *error = "not a regular file";
       return false;
     }
+    // A root run hands its new file to the old one's owner: never to a third user's file that
+    // the directory's owner linked here.
+    const uid_t owner = end.status.st_uid;
+    if (end.status.st_nlink > 1 && owner != geteuid() && owner != end.directory_status.st_uid) {
+      *error = "'" + end.name + "' is one of " + std::to_string(end.status.st_nlink) +
+               " links to a file owned by " + UserName(owner) +
+               ", neither the running user nor the directory's owner; refused";
+      return false;
+    }
     const FileIdentity identity{static_cast<std::uint64_t>(end.status.st_dev),
                                 static_cast<std::uint64_t>(end.status.st_ino)};
     for (const ProtectedFile& file : protected_files) {
@@ -247,8 +301,9 @@ bool ReplacementFile::Open(const std::string& path,
     return false;
   }
   if (intent == Intent::kReplace) {
-    RemoveLeftovers(end.directory.fd(), {geteuid(), end.directory_status.st_uid,
-                                         end.exists ? end.status.st_uid : geteuid()});
+    RemoveLeftovers(
+        end.directory.fd(), end.directory_status,
+        {geteuid(), end.directory_status.st_uid, end.exists ? end.status.st_uid : geteuid()});
   }
   target_ = end.name;
   shown_directory_ = end.shown_directory;

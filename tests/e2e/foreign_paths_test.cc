@@ -159,6 +159,17 @@ TEST(ForeignPaths, StepsAnotherUserCouldHavePlantedAreRefused) {
        3,
        "cannot open callers log 'bbs/callers.log': 'callers.log' is a file owned by root in a "
        "directory owned by nobody; refused"},
+      {"the bulletin a hard link of a third user's file, which root would hand its new file to",
+       "bbs/callers.log", "bbs/uploads.bbs",
+       [](const Tree& t) {
+         t.Directory("bbs", kNobody);
+         t.File("bbs/callers.log", kNobody, kLog);
+         t.File("third.txt", 12345, "a third user's file\n");
+         fs::create_hard_link(t.Path("third.txt"), t.Path("bbs/uploads.bbs"));
+       },
+       4,
+       "cannot write bulletin 'bbs/uploads.bbs': 'uploads.bbs' is one of 2 links to a file "
+       "owned by 12345, neither the running user nor the directory's owner; refused"},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -215,8 +226,9 @@ TEST(ForeignPaths, WhatASysopSetsUpOnPurposeIsFollowed) {
 TEST(ForeignPaths, ARunAsRootTakesItsSettingsOnlyFromAFileRootAloneMayChange) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
   const std::string config = "BBS\ncallers.log\nuploads.bbs\n";
-  const std::string untrusted = "; a run as root takes its settings only from a file that root "
-                                "alone may change";
+  const std::string untrusted =
+      "; a run as root takes its settings only from a file that root "
+      "alone may change";
   struct TrustCase {
     std::string what;
     std::string path;

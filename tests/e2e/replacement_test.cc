@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +210,7 @@ TEST_F(Replacement, OnlyCertainLeftoversOfKilledRunsAreRemoved) {
       {".skerrow-linked", false},   // with a second link
       {".skerrow-short", false},    // not the pattern
       {".skerrow-Ab3xY9~", false},  // not the pattern
+      {".skerrow-my.cfg", false},   // the sysop's: the pattern's length, not its letters
   };
   for (const Leftover& file : files) dir_.Write(file.name, "part of a bulletin");
   fs::create_hard_link(dir_.path() / ".skerrow-linked", dir_.path() / "keep-linked");
@@ -216,9 +218,10 @@ TEST_F(Replacement, OnlyCertainLeftoversOfKilledRunsAreRemoved) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   std::vector<Leftover> expected = files;
   if (geteuid() == 0) {
+    // In a directory the run may write that is not sticky, whoever was given it.
     dir_.Write(".skerrow-others", "another user's");
     ASSERT_EQ(chown((dir_.path() / ".skerrow-others").c_str(), kNobody, kNobody), 0);
-    expected.push_back({".skerrow-others", false});
+    expected.push_back({".skerrow-others", true});
   }
 
   const Finished run = RunSkerrow({{"bbs.cfg"}, dir_.path()});
@@ -256,19 +259,32 @@ TEST_F(Replacement, ManyRunsAtOnceAllSucceedAndLeaveOneWholeBulletin) {
 
 TEST_F(Replacement, AnOwnerThatCannotBeKeptEndsTheRunAndKeepsTheOldBulletin) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the old bulletin another owner";
-  if (!HasStrace()) GTEST_SKIP() << "needs strace, to refuse fchown as a system call filter does";
   ASSERT_EQ(chown(bulletin_.c_str(), kNobody, kNobody), 0);
-  Start start{{"bbs.cfg"}, dir_.path()};
+  struct Case {
+    std::string what;
+    std::vector<std::string> wrapper;
+  };
   // LeakSanitizer, where the build has it, cannot work under a tracer.
-  start.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", "/dev/null",
-                   "-e", "trace=fchown", "-e", "inject=fchown:error=EPERM"};
-  const Finished run = RunSkerrow(start);
-  EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.standard_error,
-            "skerrow: cannot write bulletin 'uploads.bbs': cannot keep the old bulletin's owner "
-            "and group: Operation not permitted\n");
-  EXPECT_EQ(dir_.Read("uploads.bbs"), kOld);
-  EXPECT_TRUE(Leftovers().empty());
+  const std::vector<Case> cases = {
+      {"fchown refused, as a system call filter does",
+       {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", "/dev/null", "-e",
+        "trace=fchown", "-e", "inject=fchown:error=EPERM"}},
+      {"root without the capability to change owners, as a unit may leave it",
+       {"setpriv", "--bounding-set", "-chown", "--inh-caps", "-chown"}},
+  };
+  for (const Case& c : cases) {
+    if (c.wrapper.front() == "env" && !HasStrace()) continue;
+    Start start{{"bbs.cfg"}, dir_.path()};
+    start.wrapper = c.wrapper;
+    const Finished run = RunSkerrow(start);
+    EXPECT_EQ(run.status, 4) << c.what;
+    EXPECT_EQ(run.standard_error,
+              "skerrow: cannot write bulletin 'uploads.bbs': cannot keep the old bulletin's owner "
+              "and group: Operation not permitted\n")
+        << c.what;
+    EXPECT_EQ(dir_.Read("uploads.bbs"), kOld) << c.what;
+    EXPECT_TRUE(Leftovers().empty()) << c.what;
+  }
 }
 
 TEST_F(Replacement, AnUnprivilegedRunKeepsAGroupItIsAMemberOf) {
@@ -343,24 +359,77 @@ TEST_F(Replacement, TheNewBulletinHasTheOldOnesAccessNoMoreNoLess) {
   EXPECT_NE(first.find("mask::r"), std::string::npos) << first;
 }
 
-TEST_F(Replacement, ALeftoverOfARootRunIsRemovedWhoeverItWasGivenTo) {
+TEST_F(Replacement, ALeftoverIsRemovedWhoeverOwnsItUnlessTheDirectoryIsAnotherUsersStickyOne) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
+  struct Case {
+    std::string what;
+    mode_t directory_mode;
+    uid_t run_as;  // -1: root
+    std::vector<std::pair<std::string, uid_t>> leftovers;
+    std::vector<std::string> kept;
+  };
+  const uid_t root = 0;
+  const uid_t as_root = static_cast<uid_t>(-1);
+  const std::vector<Case> cases = {
+      {"a root run in the BBS user's directory",
+       0755,
+       as_root,
+       {{".skerrow-Qw3rty", kNobody}, {".skerrow-Zx9abc", 12345}},
+       {}},
+      {"the BBS user's run after a killed root run's",
+       0755,
+       kNobody,
+       {{".skerrow-Rt0Abc", root}},
+       {}},
+      {"a root run in the BBS user's sticky directory",
+       01777,
+       as_root,
+       {{".skerrow-Qw3rty", kNobody}, {".skerrow-Zx9abc", 12345}},
+       {".skerrow-Zx9abc"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path bbs = dir.path() / "bbs";
+    fs::create_directory(bbs);
+    ASSERT_EQ(chown(bbs.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(bbs.c_str(), c.directory_mode), 0);
+    dir.Write("callers.log", kLog);
+    dir.Write("bbs.cfg", "BBS\ncallers.log\nbbs/uploads.bbs\n");
+    dir.Write("bbs/uploads.bbs", kOld);
+    ASSERT_EQ(chown((bbs / "uploads.bbs").c_str(), kNobody, kNobody), 0);
+    for (const auto& [name, owner] : c.leftovers) {
+      dir.Write("bbs/" + name, "a killed run's");
+      ASSERT_EQ(chown((bbs / name).c_str(), owner, owner), 0) << name;
+      ASSERT_EQ(chmod((bbs / name).c_str(), 0600), 0) << name;
+    }
+    Start start{{"bbs.cfg"}, dir.path()};
+    start.user = c.run_as;
+    const Finished run = RunSkerrow(start);
+    ASSERT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
+    for (const auto& [name, owner] : c.leftovers) {
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), name) != c.kept.end();
+      EXPECT_EQ(fs::exists(bbs / name), kept) << c.what << ": " << name;
+    }
+  }
+}
+
+TEST_F(Replacement, ALeftoverARunHoldsIsKeptAlsoWhereTheRunCannotOpenIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
   const fs::path bbs = dir_.path() / "bbs";
   fs::create_directory(bbs);
   ASSERT_EQ(chown(bbs.c_str(), kNobody, kNobody), 0);
-  dir_.Write("bbs/uploads.bbs", kOld);
-  dir_.Write("bbs/.skerrow-Qw3rty", "a killed root run's, given to the bulletin's owner");
-  dir_.Write("bbs/.skerrow-Zx9abc", "a third user's");
-  for (const auto& [name, owner] :
-       {std::pair{"uploads.bbs", kNobody}, std::pair{".skerrow-Qw3rty", kNobody},
-        std::pair{".skerrow-Zx9abc", uid_t{12345}}}) {
-    ASSERT_EQ(chown((bbs / name).c_str(), owner, owner), 0) << name;
-  }
   dir_.Write("bbs.cfg", "BBS\ncallers.log\nbbs/uploads.bbs\n");
-  const Finished run = RunSkerrow({{"bbs.cfg"}, dir_.path()});
+  dir_.Write("bbs/.skerrow-Rt0Abc", "a live root run's");
+  ASSERT_EQ(chmod((bbs / ".skerrow-Rt0Abc").c_str(), 0600), 0);
+  const int held = open((bbs / ".skerrow-Rt0Abc").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  Start start{{"bbs.cfg"}, dir_.path()};
+  start.user = kNobody;
+  const Finished run = RunSkerrow(start);
+  close(held);
   ASSERT_EQ(run.status, 0) << run.standard_error;
-  EXPECT_FALSE(fs::exists(bbs / ".skerrow-Qw3rty"));
-  EXPECT_TRUE(fs::exists(bbs / ".skerrow-Zx9abc"));
+  EXPECT_TRUE(fs::exists(bbs / ".skerrow-Rt0Abc"));
 }
 
 TEST_F(Replacement, AnAppendOnlyDirectoryIsRefusedBeforeAnythingIsMadeInIt) {

@@ -92,16 +92,17 @@ std::string EscapeControls(std::string_view text, bool terminal) {
   return out;
 }
 
-void MessageLines::Write(std::string_view message) {
+bool MessageLines::Write(std::string_view message) {
   try {
     const std::string line = "skerrow: " + EscapeControls(message, terminal_) + "\n";
-    sink_.Write(line.data(), line.size());
+    return sink_.Write(line.data(), line.size());
   } catch (const std::bad_alloc&) {
     // Out of memory, the line still goes out, in pieces.
-    sink_.Write("skerrow: ", 9);
-    EmitEscaped(message, terminal_,
-                [&](std::string_view piece) { sink_.Write(piece.data(), piece.size()); });
-    sink_.Write("\n", 1);
+    bool written = sink_.Write("skerrow: ", 9);
+    EmitEscaped(message, terminal_, [&](std::string_view piece) {
+      written = sink_.Write(piece.data(), piece.size()) && written;
+    });
+    return sink_.Write("\n", 1) && written;
   }
 }
 

@@ -21,8 +21,8 @@ class MessageLines {
  public:
   /// `terminal`: whether `sink` is a terminal.
   MessageLines(ByteSink& sink, bool terminal) : sink_(sink), terminal_(terminal) {}
-  /// Writes "skerrow: " and `message`, escaped, and a line end.
-  void Write(std::string_view message);
+  /// Writes "skerrow: " and `message`, escaped, and a line end; false when the sink failed.
+  bool Write(std::string_view message);
   /// Writes a line of the program's own as it stands, without the prefix: "Try ...".
   void WriteHint(std::string_view line);
 

@@ -63,7 +63,7 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
     }
     RunOutputs outputs;
     outputs.format = command_line.format;
-    if (command_line.check) outputs.check = &standard_output;
+    outputs.check = command_line.check;
     if (terminal && !command_line.quiet) outputs.bells = &standard_output;
     std::unique_ptr<ByteSink> console_text;
     if (command_line.preview) {
@@ -80,6 +80,17 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
   }  // the terminal is handed back whole, its modes too, before the message line
   if (outcome.status != kExitSuccess) {
     messages.Write(outcome.error.empty() ? "out of memory" : outcome.error);
+    return outcome.status;
+  }
+  // What a check found, on standard output, escaped as the messages are; quiet is silent.
+  if (!command_line.quiet) {
+    MessageLines report(standard_output, standard_output.IsTerminal());
+    for (const std::string& line : outcome.report) {
+      if (!report.Write(line)) {
+        messages.Write("cannot write the check's result: " + standard_output.Error());
+        return kExitFailedOutput;
+      }
+    }
   }
   return outcome.status;
 }

@@ -94,14 +94,15 @@ RunOutcome OpenCallersLog(const Config& config, Console& console, InputFile& log
   return {kExitSuccess, {}};
 }
 
-// Reads the whole log into `list`.
-RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list) {
+// Reads the whole log into `list`, counting its records in `records` where given.
+RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list,
+                   FastPathCounts* records) {
   Enter({kExitLogFailed, "cannot read callers log", config.logname});
   // Reads of 768 KiB: measured on a 1 GiB log, the run takes about 0.93 times as long as with
   // 256 KiB (fewer system calls, and the page cache is read in longer runs), and the peak
   // resident memory stays under 4 MiB (1 MiB would take it to 3.9).
   TextBuffer log(log_file, std::size_t{3} << 18);
-  ScanCallersLog(log, list);
+  ScanCallersLog(log, list, records);
   if (log.failed()) return FailedHere(log.error());
   return {kExitSuccess, {}};
 }
@@ -127,11 +128,11 @@ RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, Bulle
   return {kExitSuccess, {}};
 }
 
-// Finds what replacing the bulletin with `bulletin` in `format` needs, and says on `said` that
-// it is there, or fails as the run would; makes and changes nothing.
+// Finds what replacing the bulletin with `bulletin` in `format` needs, and reports that it is
+// there, or fails as the run would; makes and changes nothing.
 RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, BulletinFormat format,
                           std::initializer_list<ProtectedFile> protected_files, int uploads,
-                          ByteSink& said) {
+                          const FastPathCounts& records) {
   Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   std::string reason;
@@ -142,13 +143,15 @@ RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, Bullet
   const std::string what = out.AlreadyHolds(WriteBulletin(bulletin, format))
                                ? "holds this bulletin already, and is left as it is"
                                : "can be replaced";
-  const std::string line = "skerrow: check passed: " + std::to_string(uploads) +
-                           " good uploads in '" + config.logname + "'; '" + config.DisplayBBS +
-                           "' " + what + "\n";
-  if (!said.Write(line.data(), line.size())) {
-    return {kExitFailedOutput, "cannot write the check's result: " + said.Error()};
+  RunOutcome passed{kExitSuccess, {}};
+  passed.report.push_back("check passed: " + std::to_string(uploads) + " good uploads in '" +
+                          config.logname + "'; '" + config.DisplayBBS + "' " + what);
+  const std::uint64_t any_record = records.callers_in_window + records.callers_by_rules +
+                                   records.marks_in_window + records.marks_by_search;
+  if (any_record == 0) {
+    passed.report.push_back("no caller or upload record in it: is this the callers log?");
   }
-  return {kExitSuccess, {}};
+  return passed;
 }
 
 // The steps after the configuration is read.
@@ -169,7 +172,10 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   DrawProgressBox(console);
   MarkScanRunning(console);
   UploadList list;
-  if (RunOutcome scanned = ScanLog(config, log_file, list); scanned.status != kExitSuccess) {
+  // A check also tells whether the log holds any record at all.
+  FastPathCounts records;
+  if (RunOutcome scanned = ScanLog(config, log_file, list, outputs.check ? &records : nullptr);
+      scanned.status != kExitSuccess) {
     return scanned;
   }
 
@@ -182,9 +188,8 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   }
   const std::initializer_list<ProtectedFile> protected_files = {
       {log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}};
-  if (outputs.check != nullptr) {
-    return CheckReplacing(config, bulletin, outputs.format, protected_files, list.Kept(),
-                          *outputs.check);
+  if (outputs.check) {
+    return CheckReplacing(config, bulletin, outputs.format, protected_files, list.Kept(), records);
   }
   return ReplaceBulletin(config, bulletin, outputs.format, protected_files, console);
 }

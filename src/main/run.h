@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "text/byte_stream.h"
@@ -9,10 +10,12 @@
 
 namespace skerrow {
 
-/// How a run ended: its exit status and, when it failed, one line saying what failed.
+/// How a run ended: its exit status and, when it failed, one line saying what failed; a check
+/// that passed says what it found in `report`, a line each.
 struct RunOutcome {
   int status;
   std::string error;
+  std::vector<std::string> report = {};
 };
 
 /// Where a run's output goes besides the screen.
@@ -24,9 +27,9 @@ struct RunOutputs {
   /// colours or without; null for a run that writes the bulletin.
   ByteSink* preview = nullptr;
   bool preview_colours = false;
-  /// For a check, where its line goes when everything is in order (standard output): the run
-  /// does all but replace the bulletin, and changes nothing on disk. Null for a run.
-  ByteSink* check = nullptr;
+  /// A check: the run does all but replace the bulletin, changes nothing on disk, and reports
+  /// what it found.
+  bool check = false;
   /// The format the bulletin file is written in; a preview shows the same screen whatever it is.
   BulletinFormat format = BulletinFormat::kCodes;
 };

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef __linux__
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <sys/xattr.h>
 #endif
 
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix_io.h"
+#include "platform/privileges-posix.h"
 
 namespace skerrow {
 namespace {
@@ -165,14 +164,6 @@ bool CanRead(const ReplacedFile& old, std::string* error) {
   return AttributesToHandOn(old, error).has_value();
 }
 
-// Whether the running user may give a file away to another owner: the capability, which a root
-// run in a unit that keeps only some of root's has or not.
-bool MayChangeOwners() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-  if (syscall(SYS_capget, &header, data) != 0) return geteuid() == 0;
-  return (data[0].effective & (1u << CAP_CHOWN)) != 0;
-}
 #else
 bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
   if (fchmod(to, old.status.st_mode & 01777) == 0) return true;
@@ -181,8 +172,6 @@ bool HandOnAccess(const ReplacedFile& old, int to, std::string* error) {
 }
 
 bool CanRead(const ReplacedFile&, std::string*) { return true; }
-
-bool MayChangeOwners() { return geteuid() == 0; }
 #endif
 
 // Gives `to` the old file's owner and group. Where the running user is root or may change
@@ -193,7 +182,7 @@ bool MayChangeOwners() { return geteuid() == 0; }
 bool KeepOwner(const struct stat& old, int to, std::string* error) {
   if (fchown(to, old.st_uid, old.st_gid) == 0) return true;
   const int failure = errno;
-  if (MayChangeOwners() || geteuid() == 0) {
+  if (Holds(Privilege::kChangeOwners) || geteuid() == 0) {
     *error = "cannot keep the old bulletin's owner and group: " + Reason(failure);
     return false;
   }

@@ -102,8 +102,12 @@ class ReplacementFile final : public ByteSink {
   bool Open(const std::string& path, std::initializer_list<ProtectedFile> protected_files,
             std::string* error, Intent intent = Intent::kReplace);
   /// After Open(), whether Create() and Commit() could do their work, found without making or
-  /// changing anything: a new file can be made in the directory and the old file's attributes
-  /// read; false with the reason in `error`, as the run would give it.
+  /// changing anything visible: a new file can be made in the directory and given the old
+  /// file's access and owner (tried on a file without a name, where the system has them, which
+  /// goes when it is closed; elsewhere the old file's attributes are read); false with the
+  /// reason in `error`, as the run would give it. Open() has refused already what no new file
+  /// could replace: an old file that is append-only or immutable, another user's in a sticky
+  /// directory.
   bool CouldReplace(std::string* error) const;
   /// True when the old file holds exactly `bytes`, so that replacing it would change nothing;
   /// false also when there is none or it cannot be read.
@@ -122,6 +126,8 @@ class ReplacementFile final : public ByteSink {
   bool Seal(std::string* error);
   // A name for the unnamed file, for the rename.
   bool Name(std::string* error);
+  // Why no new file can be made in the directory, for the system's `error`.
+  std::string CannotCreateFile(int error) const;
 #endif
 
   // On POSIX the target is `target_` in the directory open as `directory_` (shown in messages

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
@@ -24,6 +25,7 @@
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
 #include "platform/posix_io.h"
+#include "platform/privileges-posix.h"
 #include "platform/safe_path-posix.h"
 
 namespace skerrow {
@@ -186,37 +188,65 @@ int CreateNamedFile(int directory, mode_t mode, std::string* name) {
   return -1;
 }
 
+// A new file of `mode` in `directory` with no name, which goes when it is closed; -1 with errno
+// where the system has none or refuses it.
+int CreateUnnamedFile(int directory, mode_t mode) {
+#ifdef O_TMPFILE
+  return openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+#else
+  (void)directory;
+  (void)mode;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+// Whether a failure to make a file was for want of room or of access (a named file would be
+// refused just the same), not for want of unnamed files.
+bool RefusedForRoomOrAccess(int error) {
+  return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT ||
+         error == EMFILE || error == ENFILE || error == EROFS;
+}
+
 // A new file of `mode` in `directory`: unnamed where the system allows, so that nothing is
 // left even when the process is killed, otherwise named (`name`). -1 with errno on failure.
 int CreateTemporaryFile(int directory, mode_t mode, std::string* name) {
-#ifdef O_TMPFILE
-  Descriptor unnamed(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+  Descriptor unnamed(CreateUnnamedFile(directory, mode));
   if (unnamed.valid()) {
     name->clear();
     Lock(unnamed.fd());
     return unnamed.release();
   }
-  // Refused for want of room or of access: a named file would be refused just the same.
-  if (errno == EACCES || errno == EPERM || errno == ENOSPC || errno == EDQUOT || errno == EMFILE ||
-      errno == ENFILE || errno == EROFS) {
-    return -1;
-  }
-#endif
+  if (RefusedForRoomOrAccess(errno)) return -1;
   return CreateNamedFile(directory, mode, name);
+}
+
+// Whether the file open as `fd` is append-only or immutable.
+bool StaysForever(int fd) {
+#ifdef FS_IOC_GETFLAGS
+  int flags = 0;
+  return ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+  (void)fd;
+  return false;
+#endif
 }
 
 // Whether the directory open as `directory` lets no entry be removed or replaced (append-only
 // or immutable), so that a new file in it could never take the bulletin's place, nor go again.
 bool EntriesStayForever(int directory) {
-#ifdef FS_IOC_GETFLAGS
   const Descriptor opened(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  int flags = 0;
-  return opened.valid() && ioctl(opened.fd(), FS_IOC_GETFLAGS, &flags) == 0 &&
-         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-#else
-  (void)directory;
-  return false;
-#endif
+  return opened.valid() && StaysForever(opened.fd());
+}
+
+// Whether the old file `name` in `directory` (of `status`) is append-only or immutable, so that
+// nothing can take its place; false also where it cannot be opened to ask.
+bool OldFileStaysForever(int directory, const std::string& name, const struct stat& status) {
+  const Descriptor opened(
+      openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat still {};
+  return opened.valid() && fstat(opened.fd(), &still) == 0 && SameFile(still, status) &&
+         StaysForever(opened.fd());
 }
 
 // Gives the unnamed file `fd` the name `name` in `directory`.
@@ -295,6 +325,20 @@ bool ReplacementFile::Open(const std::string& path,
       }
     }
   }
+  if (end.exists && OldFileStaysForever(end.directory.fd(), end.name, end.status)) {
+    *error = "'" + end.name + "' is append-only or immutable: it cannot be replaced";
+    return false;
+  }
+  // In a sticky directory only the file's owner or the directory's may rename over it.
+  const uid_t directory_owner = end.directory_status.st_uid;
+  if (end.exists && (end.directory_status.st_mode & S_ISVTX) != 0 &&
+      end.status.st_uid != geteuid() && directory_owner != geteuid() &&
+      !Holds(Privilege::kActAsOwner)) {
+    *error = "'" + end.name + "' is owned by " + UserName(end.status.st_uid) +
+             " in a sticky directory of " + UserName(directory_owner) +
+             "'s: only they may replace it";
+    return false;
+  }
   if (EntriesStayForever(end.directory.fd())) {
     *error =
         "'" + end.shown_directory + "' is append-only or immutable: no file in it can be replaced";
@@ -338,7 +382,7 @@ bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
 
 bool ReplacementFile::CouldReplace(std::string* error) const {
   if (faccessat(Fd(directory_), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
+    *error = CannotCreateFile(errno);
     return false;
   }
   struct stat old {};
@@ -347,7 +391,29 @@ bool ReplacementFile::CouldReplace(std::string* error) const {
     *error = Reason(errno);
     return false;
   }
-  return CanReadMetadata({Fd(directory_), target_, Fd(old_entry_), old}, error);
+  const ReplacedFile replaced{Fd(directory_), target_, Fd(old_entry_), old};
+  // What the run would do, done on a file with no name, which goes when it is closed: what the
+  // old file hands on, set as the run would set it.
+  const Descriptor trial(CreateUnnamedFile(Fd(directory_), 0600));
+  if (trial.valid()) return HandOnMetadata(replaced, trial.fd(), error);
+  if (RefusedForRoomOrAccess(errno)) {
+    *error = CannotCreateFile(errno);
+    return false;
+  }
+  return CanReadMetadata(replaced, error);
+}
+
+std::string ReplacementFile::CannotCreateFile(int error) const {
+  std::string why = "cannot create a file in '" + shown_directory_ + "': " + Reason(error);
+  // A systemd unit sets up the file systems it runs the program on.
+  if (error == EROFS && std::getenv("INVOCATION_ID") != nullptr) {
+    std::string real(PATH_MAX, '\0');
+    const ssize_t n =
+        readlink(("/proc/self/fd/" + std::to_string(directory_)).c_str(), real.data(), real.size());
+    real = n > 0 ? real.substr(0, static_cast<std::size_t>(n)) : shown_directory_;
+    why += " (the unit may make it read-only: ReadWritePaths=" + real + " in the unit opens it)";
+  }
+  return why;
 }
 
 bool ReplacementFile::Create(std::string* error) {
@@ -358,7 +424,7 @@ bool ReplacementFile::Create(std::string* error) {
   const mode_t mode = old_entry_ >= 0 ? 0600 : 0666;
   const int fd = CreateTemporaryFile(Fd(directory_), mode, &name);
   if (fd < 0) {
-    *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
+    *error = CannotCreateFile(errno);
     return false;
   }
   handle_ = fd;
@@ -407,7 +473,7 @@ bool ReplacementFile::Name(std::string* error) {
   std::string name;
   const int named = CreateNamedFile(Fd(directory_), old_entry_ >= 0 ? 0600 : 0666, &name);
   if (named < 0) {
-    *error = "cannot create a file in '" + shown_directory_ + "': " + Reason(errno);
+    *error = CannotCreateFile(errno);
     return false;
   }
   temporary_ = name;

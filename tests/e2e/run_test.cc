@@ -374,20 +374,6 @@ TEST_F(Run, PreviewShowsTheBulletinAndTouchesNoFile) {
   }
 }
 
-// Every entry under `directory`, with its size, time of change and bytes.
-std::string TreeState(const fs::path& directory) {
-  std::string state;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
-    struct stat status {};
-    lstat(entry.path().c_str(), &status);
-    state += entry.path().string() + " " + std::to_string(status.st_mode) + " " +
-             std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_nsec) + " " +
-             std::to_string(status.st_ctim.tv_nsec) + "\n";
-    if (entry.is_regular_file()) state += ReadBytes(entry.path()) + "\n";
-  }
-  return state;
-}
-
 TEST_F(Run, CheckEndsAsTheRunWouldAndChangesNothing) {
   const std::string example = ReadBytes(fs::path(SKERROW_SOURCE) / "examples/callers.log");
   struct Case {

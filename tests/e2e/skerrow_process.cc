@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,20 @@
 #include <thread>
 
 namespace skerrow::testing {
+
+std::string TreeState(const std::filesystem::path& directory) {
+  std::string state;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::recursive_directory_iterator(directory)) {
+    struct stat status {};
+    lstat(entry.path().c_str(), &status);
+    state += entry.path().string() + " " + std::to_string(status.st_mode) + " " +
+             std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_nsec) + " " +
+             std::to_string(status.st_ctim.tv_nsec) + "\n";
+    if (entry.is_regular_file()) state += ReadBytes(entry.path()) + "\n";
+  }
+  return state;
+}
 
 ScratchDirectory::ScratchDirectory() {
   std::string name = (std::filesystem::temp_directory_path() / "skerrow-test-XXXXXX").string();
@@ -84,7 +99,8 @@ const std::string& ProgramForEveryone() {
 
 // Hides /proc from this process and what it starts, in a mount namespace of its own.
 bool HideProc() {
-  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          umount2("/proc", MNT_DETACH) == 0;
 }
 
@@ -119,9 +135,8 @@ SkerrowProcess::SkerrowProcess(const Start& start) : out_(ScratchFile()), err_(S
       setenv("TERM", "xterm", 1);
     }
     if (start.without_proc && !HideProc()) _exit(123);
-    if (other_user &&
-        (setgroups(start.groups.size(), start.groups.data()) != 0 || setgid(start.user) != 0 ||
-         setuid(start.user) != 0)) {
+    if (other_user && (setgroups(start.groups.size(), start.groups.data()) != 0 ||
+                       setgid(start.user) != 0 || setuid(start.user) != 0)) {
       _exit(125);
     }
     const int nothing = open("/dev/null", O_RDONLY);

@@ -13,6 +13,10 @@ namespace skerrow::testing {
 /// The bytes of the file at `path`.
 std::string ReadBytes(const std::filesystem::path& path);
 
+/// Every entry under `directory`, with its mode, size, times of change and bytes: equal before
+/// and after a run that changed nothing.
+std::string TreeState(const std::filesystem::path& directory);
+
 /// A fresh directory under the system's temporary directory, removed with everything in it.
 class ScratchDirectory {
  public:

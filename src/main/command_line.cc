@@ -1,6 +1,7 @@
 #include "main/command_line.h"
 
 #include <array>
+#include <vector>
 
 namespace skerrow {
 
@@ -36,16 +37,12 @@ void UsageError(CommandLine& line, std::string message) {
   line.usage_error = std::move(message);
 }
 
-// The option that `name` ("prev") names in full or by its start, or null when none or more
-// than one do.
-const OptionSpec* LongOption(std::string_view name) {
-  const OptionSpec* found = nullptr;
+// The options that `name` ("prev") names: the one it names in full, or every one it starts.
+std::vector<const OptionSpec*> LongOptions(std::string_view name) {
+  std::vector<const OptionSpec*> found;
   for (const OptionSpec& spec : kOptions) {
-    if (spec.long_name == name) return &spec;
-    if (!name.empty() && spec.long_name.starts_with(name)) {
-      if (found != nullptr) return nullptr;
-      found = &spec;
-    }
+    if (spec.long_name == name) return {&spec};
+    if (!name.empty() && spec.long_name.starts_with(name)) found.push_back(&spec);
   }
   return found;
 }
@@ -100,11 +97,23 @@ void ReadLong(std::string_view word, const char* next, bool& used_next, CommandL
   const std::size_t equals = word.find('=');
   const std::string_view name =
       word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
-  const OptionSpec* spec = LongOption(name);
-  if (spec == nullptr) {
-    UsageError(line, "unknown option '" + std::string(word.substr(0, equals)) + "'");
+  const std::vector<const OptionSpec*> named = LongOptions(name);
+  const std::string given = "'" + std::string(word.substr(0, equals)) + "'";
+  if (named.empty()) {
+    UsageError(line, "unknown option " + given);
     return;
   }
+  if (named.size() > 1) {
+    std::string possibilities;
+    for (const OptionSpec* option : named) {
+      possibilities += " '--" + std::string(option->long_name) + "'";
+    }
+    // As getopt_long says it: the word whole, its value too.
+    UsageError(line,
+               "option '" + std::string(word) + "' is ambiguous; possibilities:" + possibilities);
+    return;
+  }
+  const OptionSpec* spec = named.front();
   const std::string shown = "'--" + std::string(spec->long_name) + "'";
   if (equals != std::string_view::npos) {
     if (spec->value == Value::kNone) {

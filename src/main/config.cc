@@ -41,9 +41,10 @@ ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config) {
     cfg.PutBack(c);
   }
 
-  ConfigResult result = ReadPath(cfg, max_path, config.logname);
-  if (result == ConfigResult::kRead) result = ReadPath(cfg, max_path, config.DisplayBBS);
-  return result;
+  const ConfigResult log = ReadPath(cfg, max_path, config.logname);
+  if (log != ConfigResult::kRead) return log;
+  const ConfigResult bulletin = ReadPath(cfg, max_path, config.DisplayBBS);
+  return bulletin == ConfigResult::kEndedEarly ? ConfigResult::kNoBulletin : bulletin;
 }
 
 void UpperCase(std::string& text) {

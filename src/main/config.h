@@ -26,7 +26,8 @@ struct Config {
 /// How reading a configuration file went.
 enum class ConfigResult {
   kRead,
-  kEndedEarly,   ///< the file ends before the bulletin path
+  kEndedEarly,   ///< the file ends before the callers log's path
+  kNoBulletin,   ///< the file ends after the callers log's path, before the bulletin's
   kPathTooLong,  ///< a path is longer than the platform accepts
   kReadFailed,   ///< a read of the file failed
 };

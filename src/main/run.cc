@@ -61,6 +61,9 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
     case ConfigResult::kEndedEarly:
       return Failed(kExitConfigFailed, "configuration file", config_path,
                     "ends before the callers log and bulletin paths");
+    case ConfigResult::kNoBulletin:
+      return Failed(kExitConfigFailed, "configuration file", config_path,
+                    "has no bulletin path after the callers log's");
     case ConfigResult::kPathTooLong:
       return Failed(kExitConfigFailed, "configuration file", config_path,
                     "a path is longer than the system accepts");

@@ -161,6 +161,17 @@ TEST(Bulletin, AnUnchangedBulletinIsLeftAsItWas) {
   EXPECT_EQ(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
   EXPECT_EQ(second.st_ctim.tv_nsec, first.st_ctim.tv_nsec) << "its metadata untouched too";
 
+  // Bytes of the same size, one of them a little lower or higher, are a changed bulletin.
+  const std::string written = dir.Read("uploads.bbs");
+  for (const int change : {-1, 1}) {
+    std::string near = written;
+    near[near.size() / 2] = static_cast<char>(near[near.size() / 2] + change);
+    dir.Write("uploads.bbs", near);
+    ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
+    EXPECT_EQ(dir.Read("uploads.bbs"), written) << "a byte changed by " << change;
+  }
+  ASSERT_EQ(stat((dir.path() / "uploads.bbs").c_str(), &first), 0);
+
   dir.Write("callers.log", log +
                                "*** Caller: Kit Moreau logged on 09:00:00 12/24/26\n"
                                "    Uploaded file: NEW.ZIP, 1 bytes\n");

@@ -190,7 +190,11 @@ TEST(Check, ReportsWhatItFoundOnStandardOutputEscapedAndNothingWhenQuiet) {
     dir.Write("bbs.cfg", "BBS\ncallers.log\n" + c.bulletin + "\n");
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"--check", "bbs.cfg"});
+    // A killed run's leftover, which only a run removes.
+    dir.Write(".skerrow-Ab3xY9", "part of a bulletin");
+    const std::string before = TreeState(dir.path());
     const Finished check = RunSkerrow({arguments, dir.path()});
+    EXPECT_EQ(TreeState(dir.path()), before) << c.what << ": the check changed the tree";
     EXPECT_EQ(check.status, 0) << c.what << ": " << check.standard_error;
     EXPECT_EQ(check.standard_output, c.report) << c.what;
     EXPECT_EQ(check.standard_error, "") << c.what;

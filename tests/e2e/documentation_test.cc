@@ -145,9 +145,9 @@ std::string RotationRecipe() {
 TEST(Documentation, TheGuidesRotationKeepsTheBulletinAsItWas) {
   const std::string recipe = RotationRecipe();
   ASSERT_NE(recipe.find("callers.log.1"), std::string::npos) << recipe;
-  for (const fs::path& log : {kSource / "examples/callers.log",
-                              fs::path(SKERROW_FIXTURES) / "uploads-40.log",
-                              fs::path(SKERROW_FIXTURES) / "uploads-3.log"}) {
+  for (const fs::path& log :
+       {kSource / "examples/callers.log", fs::path(SKERROW_FIXTURES) / "uploads-40.log",
+        fs::path(SKERROW_FIXTURES) / "uploads-3.log"}) {
     ScratchDirectory dir;
     dir.Write("bbs.cfg", "BBS\ncallers.log\nuploads.bbs\n");
     fs::copy_file(log, dir.path() / "callers.log");

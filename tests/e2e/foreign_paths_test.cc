@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -309,19 +310,34 @@ TEST(ForeignPaths, ARunAsRootTakesItsSettingsOnlyFromAFileRootAloneMayChange) {
 
 TEST(ForeignPaths, TheReplacedBulletinKeepsItsOwnerAndModeButNeverSetuidOrSetgid) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries another owner";
-  Tree tree;
-  tree.File("bbs.cfg", kRoot, "BBS\ncallers.log\nbbs/uploads.bbs\n");
-  tree.File("callers.log", kRoot, kLog);
-  tree.Directory("bbs", kNobody);
-  tree.File("bbs/uploads.bbs", kNobody, "old", 06754);
-  const Finished run = tree.Run();
-  ASSERT_EQ(run.status, 0) << run.standard_error;
-  EXPECT_EQ(tree.Read("bbs/uploads.bbs"), kBulletin);
-  struct stat status {};
-  ASSERT_EQ(stat(tree.Path("bbs/uploads.bbs").c_str(), &status), 0);
-  EXPECT_EQ(status.st_uid, kNobody);
-  EXPECT_EQ(status.st_gid, kNobody);
-  EXPECT_EQ(status.st_mode & 07777, 0754u);
+  struct ModeCase {
+    mode_t old_mode;
+    mode_t new_mode;
+  };
+  for (const ModeCase c : {ModeCase{06754, 0754}, ModeCase{02644, 0644}, ModeCase{04755, 0755},
+                           ModeCase{0640, 0640}}) {
+    // As root, and as the BBS's user itself.
+    for (const uid_t user : {static_cast<uid_t>(-1), kNobody}) {
+      Tree tree;
+      tree.File("bbs.cfg", kRoot, "BBS\ncallers.log\nbbs/uploads.bbs\n");
+      tree.File("callers.log", kRoot, kLog);
+      tree.Directory("bbs", kNobody);
+      tree.File("bbs/uploads.bbs", kNobody, "old", c.old_mode);
+      Start start{{"bbs.cfg"}, tree.Root()};
+      start.user = user;
+      const Finished run = RunSkerrow(start);
+      char what[64];
+      std::snprintf(what, sizeof what, "mode %04o as user %d", static_cast<unsigned>(c.old_mode),
+                    static_cast<int>(user));
+      ASSERT_EQ(run.status, 0) << what << ": " << run.standard_error;
+      EXPECT_EQ(tree.Read("bbs/uploads.bbs"), kBulletin) << what;
+      struct stat status {};
+      ASSERT_EQ(stat(tree.Path("bbs/uploads.bbs").c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, kNobody) << what;
+      EXPECT_EQ(status.st_gid, kNobody) << what;
+      EXPECT_EQ(status.st_mode & 07777, c.new_mode) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -94,24 +94,6 @@ TEST(Interrupt, EverySignalThatWouldEndTheRunEndsItCleanly) {
   }
 }
 
-// The child of `parent` that runs `program`, once there is one (ten seconds at most); 0 when
-// none came.
-int ChildRunning(int parent, const std::string& program) {
-  const std::string children =
-      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-  for (const auto end = std::chrono::steady_clock::now() + seconds(10);
-       std::chrono::steady_clock::now() < end;) {
-    std::istringstream pids(ReadBytes(children));
-    for (int pid = 0; pids >> pid;) {
-      if (ReadBytes("/proc/" + std::to_string(pid) + "/cmdline").starts_with(program + '\0')) {
-        return pid;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return 0;
-}
-
 // Under strace, the run's `nth` fsync waits two seconds first: 1 is the new bulletin's, before
 // the rename that puts it in place; 2 is its directory's, after the rename.
 TEST(Interrupt, TheRenameIsTheCommitPoint) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -255,6 +256,39 @@ TEST_F(Replacement, ManyRunsAtOnceAllSucceedAndLeaveOneWholeBulletin) {
     ASSERT_TRUE(bulletin == kBulletin || bulletin == other) << "round " << round;
     ASSERT_TRUE(Leftovers().empty()) << "round " << round;
   }
+}
+
+TEST_F(Replacement, ARunHeldAtItsRenameKeepsItsNewFileFromASecondRun) {
+  if (!HasStrace()) GTEST_SKIP() << "needs strace, to hold a run at its rename";
+  dir_.Write("other.cfg", "Other BBS\ncallers.log\nuploads.bbs\n");
+  Start held{{"bbs.cfg"}, dir_.path()};
+  // LeakSanitizer, where the build has it, cannot work under a tracer.
+  held.wrapper = {"env",
+                  "ASAN_OPTIONS=detect_leaks=0",
+                  "strace",
+                  "-o",
+                  "/dev/null",
+                  "-e",
+                  "trace=renameat,renameat2",
+                  "-e",
+                  "inject=renameat,renameat2:delay_enter=3000000",
+                  "--"};
+  SkerrowProcess first(held);
+  const int run = ChildRunning(first.pid(), SKERROW_BINARY);
+  ASSERT_NE(run, 0);
+#ifdef SYS_renameat
+  ASSERT_TRUE(first.WaitUntilBlockedIn(SYS_renameat, run));
+#else
+  ASSERT_TRUE(first.WaitUntilBlockedIn(SYS_renameat2, run));
+#endif
+  // Its new file has its name now, and is still locked: a second run leaves it alone.
+  ASSERT_EQ(Leftovers().size(), 1u);
+  const Finished second = RunSkerrow({{"other.cfg"}, dir_.path()});
+  EXPECT_EQ(second.status, 0) << second.standard_error;
+  const Finished held_run = first.Wait();
+  EXPECT_EQ(held_run.status, 0) << held_run.standard_error;
+  EXPECT_EQ(dir_.Read("uploads.bbs"), kBulletin) << "the held run's, renamed last";
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(Replacement, AnOwnerThatCannotBeKeptEndsTheRunAndKeepsTheOldBulletin) {

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -527,6 +529,81 @@ TEST_F(Run, LogThatIsAFifoNobodyWritesToFailsAfterAWhileAndReplacesNothing) {
             "skerrow: There is no .LOG file where the .CFG file specifies. Please edit your config "
             "file.\nskerrow: cannot open callers log 'callers.log': no program writes to it\n");
   EXPECT_EQ(dir_.Read("uploads.bbs"), "old\r\n");
+}
+
+TEST(RunPaths, FortyLinksAreFollowedAndOneMoreIsALoop) {
+  for (const int links : {40, 41}) {
+    ScratchDirectory dir;
+    dir.Write("callers.log", kLog);
+    dir.Write("bbs.cfg", "BBS\nlink1\nuploads.bbs\n");
+    for (int i = 1; i <= links; ++i) {
+      const std::string to = i == links ? "callers.log" : "link" + std::to_string(i + 1);
+      fs::create_symlink(to, dir.path() / ("link" + std::to_string(i)));
+    }
+    const Finished run = RunSkerrow({{"bbs.cfg"}, dir.path()});
+    if (links == 40) {
+      EXPECT_EQ(run.status, 0) << run.standard_error;
+      EXPECT_EQ(dir.Read("uploads.bbs"), ExpectedBulletin("BBS", kLogRows));
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_TRUE(run.standard_error.ends_with(
+          "skerrow: cannot open callers log 'link1': Too many levels of symbolic links\n"))
+          << run.standard_error;
+    }
+  }
+}
+
+// The number, from 1, of the first openat(2) of ".." in `trace`, strace's output.
+int FirstOpenOfParent(const std::string& trace) {
+  int count = 0;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("openat(")) continue;
+    ++count;
+    if (line.find(", \"..\", ") != std::string::npos) return count;
+  }
+  return 0;
+}
+
+TEST(RunPaths, ADirectoryMovedAwayWhileTheWalkStandsInItLeadsNowhere) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+  ScratchDirectory dir;
+  dir.Write("callers.log", kLog);
+  dir.Write("bbs.cfg", "BBS\ncallers.log\na/b/../uploads.bbs\n");
+  fs::create_directories(dir.path() / "a/b");
+  fs::create_directory(dir.path() / "elsewhere");
+  dir.Write("a/uploads.bbs", kOldBulletin);
+  // LeakSanitizer, where the build has it, cannot work under a tracer.
+  const std::vector<std::string> strace = {
+      "env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-qq", "-e", "trace=openat"};
+  // Which openat steps up: the same program and options open the same files in the same order.
+  Start traced{{"bbs.cfg"}, dir.path()};
+  traced.wrapper = strace;
+  traced.wrapper.insert(traced.wrapper.end(), {"-o", (dir.path() / "trace").string(), "--"});
+  ASSERT_EQ(RunSkerrow(traced).status, 0);
+  const int nth = FirstOpenOfParent(dir.Read("trace"));
+  fs::remove(dir.path() / "trace");
+  ASSERT_GT(nth, 0);
+  dir.Write("a/uploads.bbs", kOldBulletin);
+
+  // The same run held there while "b" is moved away: its ".." is "elsewhere" now.
+  Start held{{"bbs.cfg"}, dir.path()};
+  held.wrapper = strace;
+  held.wrapper.insert(held.wrapper.end(),
+                      {"-o", "/dev/null", "-e",
+                       "inject=openat:delay_enter=2000000:when=" + std::to_string(nth), "--"});
+  SkerrowProcess run(held);
+  const int child = ChildRunning(run.pid(), SKERROW_BINARY);
+  ASSERT_NE(child, 0);
+  ASSERT_TRUE(run.WaitUntilBlockedIn(SYS_openat, child));
+  fs::rename(dir.path() / "a/b", dir.path() / "elsewhere/b");
+  const Finished finished = run.Wait();
+  EXPECT_EQ(finished.status, 4);
+  EXPECT_EQ(finished.standard_error,
+            "skerrow: cannot write bulletin 'a/b/../uploads.bbs': '..' is not where the walk came "
+            "from; refused\n");
+  EXPECT_EQ(dir.Read("a/uploads.bbs"), kOldBulletin);
+  EXPECT_FALSE(fs::exists(dir.path() / "elsewhere/uploads.bbs"));
 }
 
 TEST_F(Run, LogPipedInAsStandardInputIsRead) {

@@ -200,4 +200,20 @@ Finished SkerrowProcess::Collect(int wait_status) {
 
 Finished RunSkerrow(const Start& start) { return SkerrowProcess(start).Wait(); }
 
+int ChildRunning(int parent, const std::string& program) {
+  const std::string children =
+      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       std::chrono::steady_clock::now() < end;) {
+    std::istringstream pids(ReadBytes(children));
+    for (int pid = 0; pids >> pid;) {
+      if (ReadBytes("/proc/" + std::to_string(pid) + "/cmdline").starts_with(program + '\0')) {
+        return pid;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
 }  // namespace skerrow::testing

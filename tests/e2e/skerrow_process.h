@@ -52,11 +52,11 @@ struct Start {
   rlim_t file_size_limit = RLIM_INFINITY;  ///< below it, a longer write fails (SIGXFSZ ignored)
   rlim_t address_space_limit = RLIM_INFINITY;
   rlim_t open_files_limit = RLIM_INFINITY;  ///< the most descriptors the run may have open
-  uid_t user = static_cast<uid_t>(-1);  ///< run as this user and group (needs root), or as is
-  std::vector<gid_t> groups = {};       ///< with these supplementary groups, for `user`
-  bool without_proc = false;            ///< run where no /proc is mounted (needs root)
-  std::vector<std::string> wrapper = {};  ///< a command to run the program under (strace ...)
-  std::filesystem::path terminal = {};    ///< a terminal to run on, with TERM=xterm; else none
+  uid_t user = static_cast<uid_t>(-1);      ///< run as this user and group (needs root), or as is
+  std::vector<gid_t> groups = {};           ///< with these supplementary groups, for `user`
+  bool without_proc = false;                ///< run where no /proc is mounted (needs root)
+  std::vector<std::string> wrapper = {};    ///< a command to run the program under (strace ...)
+  std::filesystem::path terminal = {};      ///< a terminal to run on, with TERM=xterm; else none
 };
 
 /// A run of skerrow in a session of its own: without a terminal, as under cron, unless the
@@ -85,6 +85,10 @@ class SkerrowProcess {
   int out_ = -1;
   int err_ = -1;
 };
+
+/// The child of `parent` that runs `program`, once there is one (ten seconds at most); 0 when
+/// none came: the run that a tracer started.
+int ChildRunning(int parent, const std::string& program);
 
 /// Starts a run and waits for it to end.
 Finished RunSkerrow(const Start& start);

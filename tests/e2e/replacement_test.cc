@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,6 +257,46 @@ TEST_F(Replacement, ManyRunsAtOnceAllSucceedAndLeaveOneWholeBulletin) {
     ASSERT_TRUE(bulletin == kBulletin || bulletin == other) << "round " << round;
     ASSERT_TRUE(Leftovers().empty()) << "round " << round;
   }
+}
+
+TEST_F(Replacement, AFailedLookAtANewNamedFileLeavesNothingBehind) {
+  if (!HasStrace()) GTEST_SKIP() << "strace is not installed";
+  // Without linking an unnamed file, the bytes go into a named one; the look at it after its
+  // creation (the first newfstatat after the openat that makes it) fails.
+  const std::vector<std::string> strace = {
+      "env", "ASAN_OPTIONS=detect_leaks=0",    "strace", "-qq",
+      "-e",  "trace=openat,newfstatat,linkat", "-e",     "inject=linkat:error=ENOENT"};
+  Start traced{{"bbs.cfg"}, dir_.path()};
+  traced.wrapper = strace;
+  traced.wrapper.insert(traced.wrapper.end(), {"-o", (dir_.path() / "trace").string(), "--"});
+  ASSERT_EQ(RunSkerrow(traced).status, 0);
+  int looks = 0;
+  int nth = 0;
+  bool created = false;
+  std::istringstream lines(dir_.Read("trace"));
+  for (std::string line; nth == 0 && std::getline(lines, line);) {
+    if (line.starts_with("openat(") && line.find("O_EXCL") != std::string::npos) created = true;
+    if (line.starts_with("newfstatat(")) {
+      ++looks;
+      if (created) nth = looks;
+    }
+  }
+  fs::remove(dir_.path() / "trace");
+  ASSERT_GT(nth, 0) << "no named file was made";
+  dir_.Write("uploads.bbs", kOld);
+
+  Start start{{"bbs.cfg"}, dir_.path()};
+  start.wrapper = strace;
+  start.wrapper.insert(
+      start.wrapper.end(),
+      {"-o", "/dev/null", "-e", "inject=newfstatat:error=EIO:when=" + std::to_string(nth), "--"});
+  const Finished run = RunSkerrow(start);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.standard_error,
+            "skerrow: cannot write bulletin 'uploads.bbs': cannot create a file in '.': "
+            "Input/output error\n");
+  EXPECT_EQ(dir_.Read("uploads.bbs"), kOld);
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(Replacement, ARunHeldAtItsRenameKeepsItsNewFileFromASecondRun) {

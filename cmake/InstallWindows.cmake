@@ -6,7 +6,7 @@ find_program(GROFF groff REQUIRED)
 add_custom_command(
   OUTPUT skerrow-manual.txt
   COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/skerrow.1
-          -DOUTPUT=${CMAKE_BINARY_DIR}/skerrow-manual.txt -DVERSION=${PROJECT_VERSION}
+          -DOUTPUT=${CMAKE_BINARY_DIR}/skerrow-manual.txt
           -DGROFF=${GROFF} -P ${PROJECT_SOURCE_DIR}/cmake/ManualText.cmake
   DEPENDS docs/skerrow.1 cmake/ManualText.cmake VERBATIM)
 add_custom_target(skerrow_manual_text ALL DEPENDS skerrow-manual.txt)

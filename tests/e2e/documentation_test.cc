@@ -28,6 +28,9 @@ TEST(Documentation, HelpAndVersionAnswerOnStandardOutput) {
   const Finished version = RunSkerrow({{"--version"}, dir.path()});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.standard_output.starts_with("skerrow " SKERROW_VERSION "\nCopyright"));
+  // The manual page in the source tree, as `man -l` shows it there, has the same version.
+  EXPECT_NE(ReadBytes(kSource / "docs/skerrow.1").find("\"skerrow " SKERROW_VERSION "\""),
+            std::string::npos);
   EXPECT_TRUE(dir.Names().empty()) << "help and version touch no file";
 
   const Finished later = RunSkerrow({{"missing.cfg", "--help"}, dir.path()});

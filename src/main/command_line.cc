@@ -79,6 +79,7 @@ void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
       if (given == "never") return void(line.colours = Colours::kNever);
       break;
     case Option::kFormat:
+      line.format_given = true;
       if (given == "codes") return void(line.format = BulletinFormat::kCodes);
       if (given == "pcboard") return void(line.format = BulletinFormat::kPcboard);
       if (given == "ansi") return void(line.format = BulletinFormat::kAnsi);
@@ -205,7 +206,8 @@ std::string_view UsageText() {
          "\n"
          "Options:\n"
          "  -p, --preview       show the bulletin on standard output as callers will see\n"
-         "                      it, and write no file\n"
+         "                      it (with --format, that format's bytes), and write no\n"
+         "                      file\n"
          "  -n, --check         do all a run does but replace the bulletin: check the\n"
          "                      configuration, the log and the bulletin's place, and\n"
          "                      change nothing\n"
@@ -217,8 +219,8 @@ std::string_view UsageText() {
          "                      (an ANSI display file, .ANS), pipe (with |16|07 colour\n"
          "                      codes), plain (text alone, .ASC) or json (the uploads,\n"
          "                      for web pages)\n"
-         "  -q, --quiet         no warnings on standard error (errors are still reported),\n"
-         "                      and no bell or tone\n"
+         "  -q, --quiet         no warnings on standard error (errors are still\n"
+         "                      reported), and no bell or tone\n"
          "  -h, --help          show this help and exit\n"
          "      --version       show the version and exit\n"
          "      --              end of options: no argument after it is an option\n"

@@ -37,6 +37,8 @@ struct CommandLine {
   /// "--format=FORMAT" or "--format FORMAT": codes (the default), pcboard, ansi,
   /// pipe, plain or json.
   BulletinFormat format = BulletinFormat::kCodes;
+  /// Whether "--format" was given: a preview then shows that format's bytes.
+  bool format_given = false;
   /// For kRun, the configuration file's path.
   const char* config_path = nullptr;
   /// For kUsageError, what is wrong: "unknown option '--bogus'".

@@ -67,7 +67,9 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
     if (terminal && !command_line.quiet) outputs.bells = &standard_output;
     std::unique_ptr<ByteSink> console_text;
     if (command_line.preview) {
-      console_text = OpenConsoleText();
+      // A format asked for is its file's bytes, for a pipe; the view is text for a console.
+      outputs.preview_bytes = command_line.format_given;
+      if (!outputs.preview_bytes) console_text = OpenConsoleText();
       outputs.preview = console_text ? console_text.get() : &standard_output;
       // A terminal that places the cursor shows colours too.
       const bool to_colour_terminal =

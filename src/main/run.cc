@@ -73,9 +73,12 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
   return Failed(kExitConfigFailed, "cannot read configuration file", config_path, cfg.error());
 }
 
-// Shows `bulletin` on `shown`, as a caller's terminal would.
-RunOutcome ShowPreview(const Bulletin& bulletin, ByteSink& shown, bool colours) {
-  const std::string preview = PreviewBulletin(bulletin, colours);
+// Shows `bulletin` on `shown`, as a caller's terminal would, or as the bytes of the file.
+RunOutcome ShowPreview(const Bulletin& bulletin, const RunOutputs& outputs) {
+  ByteSink& shown = *outputs.preview;
+  const std::string preview = outputs.preview_bytes
+                                  ? WriteBulletin(bulletin, outputs.format)
+                                  : PreviewBulletin(bulletin, outputs.preview_colours);
   if (!shown.Write(preview.data(), preview.size())) {
     return {kExitFailedOutput, "cannot write the preview: " + shown.Error()};
   }
@@ -187,7 +190,7 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   if (list.Organize() && outputs.bells != nullptr) outputs.bells->Write("\a\a", 2);
   const Bulletin bulletin = BuildBulletin(config.BBSname, list);
   if (outputs.preview != nullptr) {
-    return ShowPreview(bulletin, *outputs.preview, outputs.preview_colours);
+    return ShowPreview(bulletin, outputs);
   }
   const std::initializer_list<ProtectedFile> protected_files = {
       {log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}};

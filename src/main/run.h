@@ -27,10 +27,14 @@ struct RunOutputs {
   /// colours or without; null for a run that writes the bulletin.
   ByteSink* preview = nullptr;
   bool preview_colours = false;
+  /// A preview of the bulletin file's own bytes in `format`, as a run would write them, in
+  /// place of the view in colour.
+  bool preview_bytes = false;
   /// A check: the run does all but replace the bulletin, changes nothing on disk, and reports
   /// what it found.
   bool check = false;
-  /// The format the bulletin file is written in; a preview shows the same screen whatever it is.
+  /// The format the bulletin file is written in; a preview shows the same screen whatever it
+  /// is, unless `preview_bytes`.
   BulletinFormat format = BulletinFormat::kCodes;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/expected_bulletin.h"
@@ -98,6 +99,35 @@ const std::string kHostileLog =
     "2J \xc2\x9d"
     "0;T\xc2\x9c logged on 19:04:12 12/23/26\n"
     "    Uploaded file: A\n!|*|e.ZIP, 1 bytes\n";
+
+TEST(Bulletin, APreviewOfAFormatShowsTheFilesBytesAndWritesNothing) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"codes", "example-bulletin.bbs"}, {"pcboard", "example-bulletin.pcb"},
+      {"ansi", "example-bulletin.ans"},  {"pipe", "example-bulletin.pipe"},
+      {"plain", "example-bulletin.asc"}, {"json", "example-bulletin.json"},
+  };
+  for (const auto& [format, fixture] : cases) {
+    ScratchDirectory dir;
+    for (const char* name : {"skerrow.cfg", "callers.log"}) {
+      fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir.path() / name);
+    }
+    const std::string before = TreeState(dir.path());
+    const Finished run =
+        RunSkerrow({{"--preview", "--format=" + format, "skerrow.cfg"}, dir.path()});
+    EXPECT_EQ(run.status, 0) << format << ": " << run.standard_error;
+    EXPECT_EQ(run.standard_output, ReadBytes(fs::path(SKERROW_FIXTURES) / fixture)) << format;
+    EXPECT_EQ(TreeState(dir.path()), before) << format << ": the preview wrote a file";
+  }
+  if (std::system("python3 -c 'import json' 2>/dev/null") == 0) {
+    ScratchDirectory dir;
+    for (const char* name : {"skerrow.cfg", "callers.log"}) {
+      fs::copy_file(fs::path(SKERROW_SOURCE) / "examples" / name, dir.path() / name);
+    }
+    const std::string command = "cd '" + dir.path().string() + "' && '" SKERROW_BINARY
+                                "' -p --format json skerrow.cfg | python3 -m json.tool >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the JSON preview parses";
+  }
+}
 
 TEST(Bulletin, NoCallersTextActsAsACodeInAnyFormat) {
   for (const std::string format : {"codes", "pcboard", "ansi", "pipe", "plain"}) {

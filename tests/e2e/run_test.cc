@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -586,16 +587,26 @@ TEST(RunPaths, ADirectoryMovedAwayWhileTheWalkStandsInItLeadsNowhere) {
   ASSERT_GT(nth, 0);
   dir.Write("a/uploads.bbs", kOldBulletin);
 
-  // The same run held there while "b" is moved away: its ".." is "elsewhere" now.
+  // The same run held there while "b" is moved away: its ".." is "elsewhere" now. strace
+  // writes a call's start before the wait it adds, and its end after.
+  const fs::path held_trace = dir.path() / "held.trace";
   Start held{{"bbs.cfg"}, dir.path()};
   held.wrapper = strace;
   held.wrapper.insert(held.wrapper.end(),
-                      {"-o", "/dev/null", "-e",
-                       "inject=openat:delay_enter=2000000:when=" + std::to_string(nth), "--"});
+                      {"-o", held_trace.string(), "-e",
+                       "inject=openat:delay_enter=3000000:when=" + std::to_string(nth), "--"});
   SkerrowProcess run(held);
-  const int child = ChildRunning(run.pid(), SKERROW_BINARY);
-  ASSERT_NE(child, 0);
-  ASSERT_TRUE(run.WaitUntilBlockedIn(SYS_openat, child));
+  const auto held_at_parent = [&] {
+    const std::string trace = fs::exists(held_trace) ? ReadBytes(held_trace) : "";
+    const std::size_t last = trace.rfind("openat(");
+    return last != std::string::npos && trace.find(", \"..\", ", last) != std::string::npos &&
+           trace.find(" = ", last) == std::string::npos;
+  };
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !held_at_parent() && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(held_at_parent()) << ReadBytes(held_trace);
   fs::rename(dir.path() / "a/b", dir.path() / "elsewhere/b");
   const Finished finished = run.Wait();
   EXPECT_EQ(finished.status, 4);

@@ -57,6 +57,19 @@ install(CODE "
 ")
 install(FILES packaging/bash-completion/skerrow
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES packaging/fish-completion/skerrow.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+# zsh reads a distribution's completions from vendor-completions, a local install's from
+# site-functions.
+install(CODE "
+  if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")
+    set(zsh_functions vendor-completions)
+  else()
+    set(zsh_functions site-functions)
+  endif()
+  file(INSTALL ${PROJECT_SOURCE_DIR}/packaging/zsh-completion/_skerrow
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${zsh_functions}\")
+")
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README's links lead to what stands beside it.
 install(FILES debian/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

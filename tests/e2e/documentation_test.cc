@@ -1,5 +1,7 @@
 // What the README and the manual page say about the program, checked against the program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,9 +147,16 @@ std::string RotationRecipe() {
   return recipe;
 }
 
-TEST(Documentation, TheGuidesRotationKeepsTheBulletinAsItWas) {
-  const std::string recipe = RotationRecipe();
+TEST(Documentation, TheGuidesRotationKeepsTheBulletinAsItWasAndTheLogTheBbss) {
+  std::string recipe = RotationRecipe();
   ASSERT_NE(recipe.find("callers.log.1"), std::string::npos) << recipe;
+  // Run as root, as logrotate runs it, with nobody for the BBS's user; as that user itself,
+  // without runuser.
+  const std::string as_bbs = "runuser -u bbs -- ";
+  const std::size_t at = recipe.find(as_bbs);
+  ASSERT_NE(at, std::string::npos) << recipe;
+  const bool root = geteuid() == 0;
+  recipe.replace(at, as_bbs.size(), root ? "runuser -u nobody -- " : "");
   for (const fs::path& log :
        {kSource / "examples/callers.log", fs::path(SKERROW_FIXTURES) / "uploads-40.log",
         fs::path(SKERROW_FIXTURES) / "uploads-3.log"}) {
@@ -157,10 +166,21 @@ TEST(Documentation, TheGuidesRotationKeepsTheBulletinAsItWas) {
     ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
     const std::string before = dir.Read("uploads.bbs");
     fs::rename(dir.path() / "callers.log", dir.path() / "callers.log.1");
+    // The BBS's directory, which its user may write.
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+      fs::permissions(dir.path(), fs::perms(0755));
+      ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+    }
     dir.Write("recipe.sh", recipe);
     ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && sh recipe.sh").c_str()), 0);
+    struct stat started {};
+    ASSERT_EQ(stat((dir.path() / "callers.log").c_str(), &started), 0);
+    EXPECT_EQ(started.st_uid, root ? kNobody : geteuid()) << log << ": the new log is the BBS's";
     dir.Write("uploads.bbs", "");
-    ASSERT_EQ(RunSkerrow({{"bbs.cfg"}, dir.path()}).status, 0);
+    Start next{{"bbs.cfg"}, dir.path()};
+    if (root) next.user = kNobody;  // the BBS's own run, in its own directory
+    ASSERT_EQ(RunSkerrow(next).status, 0);
     EXPECT_EQ(dir.Read("uploads.bbs"), before) << log;
     EXPECT_TRUE(dir.Read("callers.log").starts_with("*") ||
                 dir.Read("callers.log") == dir.Read("callers.log.1"))

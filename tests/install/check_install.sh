@@ -13,6 +13,7 @@ for file in bin/skerrow share/man/man1/skerrow.1.gz share/doc/skerrow/examples/s
             share/doc/skerrow/examples/callers.log share/doc/skerrow/examples/nightly.cfg \
             share/doc/skerrow/docs/sysop-guide.md share/doc/skerrow/README.md \
             share/doc/skerrow/copyright share/bash-completion/completions/skerrow \
+            share/zsh/site-functions/_skerrow share/fish/vendor_completions.d/skerrow.fish \
             lib/systemd/system/skerrow@.service \
             lib/systemd/system/skerrow@.timer; do
   [ -f "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }

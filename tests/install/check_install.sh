@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and runs the installed program on the installed
-# examples: the files a sysop gets, and that they work.
+# Installs the build into scratch DESTDIRs, as a package build does, and runs the installed
+# program on the installed examples: the files a sysop gets, and that they work; then installs
+# under /usr/local into a tree whose etc is setgid, and uninstalls again.
 #   check_install.sh BUILD_DIR EXPECTED_BULLETIN
 set -eu
 build=$1
@@ -8,23 +9,34 @@ expected=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
-cmake --install "$build" --prefix "$root/usr" >/dev/null
+# The configurations' directory an install under the prefix $1 makes: /etc/skerrow for /usr,
+# PREFIX/etc/skerrow for any other, unless the build was given an absolute directory.
+config_dir() {
+  sysconfdir=$(sed -n 's/^CMAKE_INSTALL_SYSCONFDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+  case $sysconfdir in
+    /*) echo "$sysconfdir/skerrow" ;;
+    *) if [ "$1" = /usr ]; then echo /etc/skerrow; else echo "$1/$sysconfdir/skerrow"; fi ;;
+  esac
+}
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 for file in bin/skerrow share/man/man1/skerrow.1.gz share/doc/skerrow/examples/skerrow.cfg \
             share/doc/skerrow/examples/callers.log share/doc/skerrow/examples/nightly.cfg \
             share/doc/skerrow/docs/sysop-guide.md share/doc/skerrow/README.md \
             share/doc/skerrow/copyright share/bash-completion/completions/skerrow \
-            share/zsh/site-functions/_skerrow share/fish/vendor_completions.d/skerrow.fish \
+            share/zsh/vendor-completions/_skerrow share/fish/vendor_completions.d/skerrow.fish \
             lib/systemd/system/skerrow@.service \
             lib/systemd/system/skerrow@.timer; do
   [ -f "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 bash "$(dirname "$0")/check_links.sh" "$root/usr/share/doc/skerrow"
-# The service runs the program where this install put it, on the configurations' directory it
-# made; the manual page names that directory.
-[ -d "$root/usr/etc/skerrow" ] || { echo "no configurations' directory"; exit 1; }
-grep -qx "ExecStart=$root/usr/bin/skerrow -q $root/usr/etc/skerrow/%i.cfg" \
+# The service runs the installed program on the configurations' directory the install made;
+# the manual page names that directory.
+config=$(config_dir /usr)
+[ -d "$root$config" ] || { echo "no configurations' directory $config"; exit 1; }
+grep -qx "ExecStart=/usr/bin/skerrow -q $config/%i.cfg" \
   "$root/usr/lib/systemd/system/skerrow@.service" || { echo "ExecStart is wrong"; exit 1; }
-gzip -dc "$root/usr/share/man/man1/skerrow.1.gz" | grep -q "$root/usr/etc/skerrow/" ||
+gzip -dc "$root/usr/share/man/man1/skerrow.1.gz" | grep -q "$config/" ||
   { echo "the manual page names another configurations' directory"; exit 1; }
 
 mkdir "$root/bbs"
@@ -37,21 +49,24 @@ if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1.gz" 2>&1 | grep -q 'skerrow \[-q\] \[--format=FORMAT\] \[--\] CONFIG'
 fi
 
-# Into a DESTDIR under /usr/local, whose etc is setgid as Debian's /usr/local is: it keeps its
-# mode, the install makes /usr/local/etc/skerrow, and the uninstall takes away all it put there.
+# Under /usr/local, where the directory above the configurations' is setgid as Debian's
+# /usr/local/etc is: it keeps its mode, and the uninstall takes away all the install put there.
 dest=$root/dest
-mkdir -p "$dest/usr/local/etc"
-chmod 2775 "$dest/usr/local/etc"
+config=$(config_dir /usr/local)
+parent=$(dirname "$config")
+mkdir -p "$dest$parent"
+chmod 2775 "$dest$parent"
 before=$(cd "$dest" && find . -printf '%p %m\n' | sort)
 DESTDIR=$dest cmake --install "$build" --prefix /usr/local >/dev/null
-[ "$(stat -c %a "$dest/usr/local/etc")" = 2775 ] || { echo "the install changed etc's mode"; exit 1; }
-[ -d "$dest/usr/local/etc/skerrow" ] || { echo "no /usr/local/etc/skerrow"; exit 1; }
-grep -qx "ExecStart=/usr/local/bin/skerrow -q /usr/local/etc/skerrow/%i.cfg" \
+[ "$(stat -c %a "$dest$parent")" = 2775 ] || { echo "the install changed $parent's mode"; exit 1; }
+[ -d "$dest$config" ] || { echo "no $config"; exit 1; }
+[ -f "$dest/usr/local/share/zsh/site-functions/_skerrow" ] || { echo "no zsh completion"; exit 1; }
+grep -qx "ExecStart=/usr/local/bin/skerrow -q $config/%i.cfg" \
   "$dest/usr/local/lib/systemd/system/skerrow@.service" || { echo "ExecStart under /usr/local"; exit 1; }
 DESTDIR=$dest cmake --build "$build" --target uninstall >/dev/null
 # What is left is what was there, and the empty directories the files were put in.
-find "$dest" -depth -type d -empty ! -path "$dest/usr/local/etc" -delete
+find "$dest" -depth -type d -empty ! -path "$dest$parent" -delete
 after=$(cd "$dest" && find . -printf '%p %m\n' | sort)
 [ "$after" = "$before" ] || { printf 'the uninstall left:\n%s\n' "$after"; exit 1; }
 
-echo "installed, ran and uninstalled: $root/usr"
+echo "installed, ran and uninstalled"

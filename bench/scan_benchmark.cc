@@ -20,6 +20,7 @@ class CountingSink final : public UploadSink {
                  std::uint64_t) override {
     ++count;
   }
+  void Add(const Upload&, std::uint64_t) override {}
   std::uint64_t count = 0;
 };
 
@@ -59,11 +60,7 @@ void ScanLog(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Log().size()));
 }
-BENCHMARK(ScanLog)
-    ->Arg(1 << 14)
-    ->Arg(1 << 16)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanLog)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace skerrow

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/text_buffer.h"
+#include "uploads/upload_record.h"
 
 namespace skerrow::grammar {
 
@@ -32,10 +33,10 @@ inline constexpr char kGoodMark = ':';
 inline constexpr char kNameDot = '.';
 inline constexpr char kNameBlank = ' ';
 
-/// What a record keeps, each without its NUL; the upload list's fields are these wide.
-inline constexpr std::size_t kFileNameLength = 12;  // 8, '.', 3
-inline constexpr std::size_t kNameLength = 30;      // the caller's name, with blanks
-inline constexpr std::size_t kDateLength = 8;       // "12/21/26"
+/// What a record keeps, each without its NUL: the bulletin's short fields.
+inline constexpr std::size_t kFileNameLength = fields::kCallersFileNameLength;  // 8, '.', 3
+inline constexpr std::size_t kNameLength = fields::kCallersUploaderLength;      // with blanks
+inline constexpr std::size_t kDateLength = fields::kDateLength;                 // "12/21/26"
 
 /// The stream's own bytes: a CR is dropped, a Ctrl-Z ends the log.
 inline constexpr char kCarriageReturn = TextBuffer::kCarriageReturn;

@@ -7,7 +7,7 @@
 #include "scan/token_search.h"
 #include "scan/upload_record.h"
 #include "text/text_buffer.h"
-#include "uploads/upload_list.h"
+#include "uploads/upload_record.h"
 
 namespace skerrow::scan {
 

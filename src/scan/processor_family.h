@@ -6,7 +6,7 @@
 
 #include "scan/fast_path_counts.h"
 #include "text/text_buffer.h"
-#include "uploads/upload_list.h"
+#include "uploads/upload_record.h"
 
 namespace skerrow {
 

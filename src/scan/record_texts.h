@@ -11,7 +11,7 @@
 
 #include "scan/block_masks.h"
 #include "scan/grammar.h"
-#include "uploads/upload_list.h"
+#include "uploads/upload_record.h"
 
 namespace skerrow::scan {
 

@@ -11,7 +11,7 @@
 #include "scan/grammar.h"
 #include "scan/log_cursor.h"
 #include "scan/record_texts.h"
-#include "uploads/upload_list.h"
+#include "uploads/upload_record.h"
 
 namespace skerrow::scan {
 

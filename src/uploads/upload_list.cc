@@ -1,7 +1,9 @@
 #include "uploads/upload_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace skerrow {
 namespace {
@@ -14,17 +16,35 @@ void CopyText(char (&field)[N], const char* from) {
   field[n] = '\0';
 }
 
-// Copies a whole field, in one go of a fixed size; its text ends at its last byte at most.
+// Copies a whole field of the callers log's, in one go of a fixed size, into a field at least
+// as wide; its text ends at its last byte at most.
+template <std::size_t N, std::size_t M>
+void CopyField(char (&field)[N], const char (&from)[M]) {
+  static_assert(N >= M);
+  std::memcpy(field, from, M - 1);
+  field[M - 1] = '\0';
+}
+
+// Copies `from` into `field`, cut to what the field holds with its NUL; a UTF-8 text where a
+// character ends.
 template <std::size_t N>
-void CopyField(char (&field)[N], const char (&from)[N]) {
-  std::memcpy(field, from, N - 1);
-  field[N - 1] = '\0';
+void CopyView(char (&field)[N], std::string_view from, TextCode code) {
+  std::size_t n = std::min(from.size(), N - 1);
+  const auto continuation = [&](std::size_t at) {
+    return (static_cast<unsigned char>(from[at]) & 0xC0) == 0x80;
+  };
+  if (code == TextCode::kUtf8 && n < from.size()) {
+    while (n > 0 && continuation(n)) --n;
+  }
+  std::memcpy(field, from.data(), n);
+  field[n] = '\0';
 }
 
 void CopyTexts(fileNames& to, const fileNames& from) {
-  CopyField(to.FileName, from.FileName);
-  CopyField(to.Uploader, from.Uploader);
-  CopyField(to.Date, from.Date);
+  std::memcpy(to.FileName, from.FileName, sizeof to.FileName);
+  std::memcpy(to.Uploader, from.Uploader, sizeof to.Uploader);
+  std::memcpy(to.Date, from.Date, sizeof to.Date);
+  to.code = from.code;
 }
 
 }  // namespace
@@ -35,22 +55,35 @@ fileNames::fileNames() : Filled(0) {
   CopyText(Date, "--/--/--");
 }
 
+fileNames& UploadList::PlaceFor(std::uint64_t number) {
+  if (number < kPlaces) {
+    fileNames& place = Place(static_cast<std::size_t>(number));
+    ++place.Filled;
+    return place;
+  }
+  // Every entry moves one place towards place 0 and the oldest drops out: the ring turns by
+  // one, and the entry that was in place 0 becomes place 14 for the new upload. All places
+  // are filled by now, so no fill mark changes.
+  fileNames& place = entries_[oldest_];
+  if (++oldest_ == kPlaces) oldest_ = 0;
+  return place;
+}
+
 void UploadList::AddUpload(const FileNameField& file, const UploaderField& uploader,
                            const DateField& date, std::uint64_t number) {
-  fileNames* place = nullptr;
-  if (number < kPlaces) {
-    place = &Place(static_cast<std::size_t>(number));
-    ++place->Filled;
-  } else {
-    // Every entry moves one place towards place 0 and the oldest drops out: the ring turns by
-    // one, and the entry that was in place 0 becomes place 14 for the new upload. All places
-    // are filled by now, so no fill mark changes.
-    place = &entries_[oldest_];
-    if (++oldest_ == kPlaces) oldest_ = 0;
-  }
-  CopyField(place->FileName, file);
-  CopyField(place->Uploader, uploader);
-  CopyField(place->Date, date);
+  fileNames& place = PlaceFor(number);
+  CopyField(place.FileName, file);
+  CopyField(place.Uploader, uploader);
+  CopyField(place.Date, date);
+  place.code = TextCode::kCp437;
+}
+
+void UploadList::Add(const Upload& upload, std::uint64_t number) {
+  fileNames& place = PlaceFor(number);
+  CopyView(place.FileName, upload.file, upload.code);
+  CopyView(place.Uploader, upload.uploader, upload.code);
+  CopyView(place.Date, upload.date, upload.code);
+  place.code = upload.code;
 }
 
 bool UploadList::Organize() {

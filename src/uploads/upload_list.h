@@ -4,35 +4,21 @@
 #include <array>
 #include <cstdint>
 
-#include "scan/grammar.h"
+#include "uploads/upload_record.h"
 
 namespace skerrow {
 
-/// One place of the upload list. Texts are NUL-terminated code page 437 bytes.
+/// One place of the upload list. Texts are NUL-terminated bytes in `code`.
 struct fileNames {
   /// The placeholder entry: "------------", " ------- ", "--/--/--", not filled.
   fileNames();
 
-  char FileName[grammar::kFileNameLength + 1];
-  char Uploader[grammar::kNameLength + 1];
-  char Date[grammar::kDateLength + 1];
+  char FileName[fields::kFileNameLength + 1];
+  char Uploader[fields::kUploaderLength + 1];
+  char Date[fields::kDateLength + 1];
+  TextCode code = TextCode::kCp437;
   /// Raised once when an upload fills this place directly; only place 14's is ever read.
   std::int16_t Filled;
-};
-
-/// The texts of an upload as the scanner keeps them: in fields of the list's sizes, each ending
-/// at its first NUL or at the field's last byte.
-using FileNameField = char[sizeof fileNames::FileName];
-using UploaderField = char[sizeof fileNames::Uploader];
-using DateField = char[sizeof fileNames::Date];
-
-/// Where the scanner hands each good upload, in log order.
-class UploadSink {
- public:
-  virtual ~UploadSink() = default;
-  /// One good upload; `number` counts the good uploads handed on before this one.
-  virtual void AddUpload(const FileNameField& file, const UploaderField& uploader,
-                         const DateField& date, std::uint64_t number) = 0;
 };
 
 /// The 15 places of the list. While uploads come in, place 0 holds the oldest one kept;
@@ -45,6 +31,9 @@ class UploadList final : public UploadSink {
   /// towards place 0, dropping the oldest, and puts the upload in place 14.
   void AddUpload(const FileNameField& file, const UploaderField& uploader, const DateField& date,
                  std::uint64_t number) override;
+  /// The same for an upload of another log: its texts are cut to the long widths, a UTF-8 one
+  /// where a character ends.
+  void Add(const Upload& upload, std::uint64_t number) override;
 
   /// Puts the list into bulletin order: when 15 or more uploads came in, leaves it as it is and
   /// returns true (the list is full: the run rings the bell twice); otherwise reverses the
@@ -60,6 +49,8 @@ class UploadList final : public UploadSink {
 
  private:
   fileNames& Place(std::size_t place) { return entries_[(oldest_ + place) % kPlaces]; }
+  // The place upload `number` goes to.
+  fileNames& PlaceFor(std::uint64_t number);
 
   // A ring: place 0 is entries_[oldest_], and the places follow it round.
   std::array<fileNames, kPlaces> entries_;

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "every_family.h"
+#include "uploads/upload_list.h"
 
 namespace skerrow {
 namespace {
 
-struct Upload {
+struct ScannedUpload {
   std::string file;
   std::string uploader;
   std::string date;
-  bool operator==(const Upload&) const = default;
+  bool operator==(const ScannedUpload&) const = default;
 };
 
-void PrintTo(const Upload& u, std::ostream* os) {
+void PrintTo(const ScannedUpload& u, std::ostream* os) {
   *os << "{'" << u.file << "', '" << u.uploader << "', '" << u.date << "'}";
 }
 
@@ -28,12 +29,15 @@ class RecordingSink final : public UploadSink {
     EXPECT_EQ(number, uploads.size()) << "uploads are numbered from 0 in log order";
     uploads.push_back({file, uploader, date});
   }
-  std::vector<Upload> uploads;
+  void Add(const skerrow::Upload&, std::uint64_t) override {
+    ADD_FAILURE() << "not a callers log's upload";
+  }
+  std::vector<ScannedUpload> uploads;
 };
 
 // Scans `log` with reads cut every `chunk` bytes into a buffer of `buffer` bytes.
-std::vector<Upload> Scan(std::string_view log, std::size_t chunk = 1 << 16,
-                         std::size_t buffer = TextBuffer::kDefaultSize) {
+std::vector<ScannedUpload> Scan(std::string_view log, std::size_t chunk = 1 << 16,
+                                std::size_t buffer = TextBuffer::kDefaultSize) {
   MemorySource source(log, chunk);
   TextBuffer bytes(source, buffer);
   RecordingSink sink;
@@ -49,7 +53,7 @@ std::string Caller(const std::string& name, const std::string& date = "12/21/26"
 struct Case {
   std::string what;
   std::string log;
-  std::vector<Upload> expected;
+  std::vector<ScannedUpload> expected;
 };
 
 void ExpectScans(const std::vector<Case>& cases) {

@@ -22,6 +22,7 @@ class Recorder final : public UploadSink {
                  std::uint64_t number) override {
     found += std::to_string(number) + "|" + file + "|" + uploader + "|" + date + "\n";
   }
+  void Add(const Upload&, std::uint64_t) override {}
   std::string found;
 };
 

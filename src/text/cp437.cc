@@ -1,5 +1,6 @@
 #include "text/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace skerrow {
@@ -57,6 +58,42 @@ char32_t Utf8CodePoint(std::string_view sequence) {
     point = point << 6 | (static_cast<unsigned char>(sequence[i]) & 0x3fu);
   }
   return point;
+}
+
+char Cp437Of(char32_t code) {
+  if (code < 0x80) return static_cast<char>(code);
+  static const std::array<char32_t, 128> upper = [] {
+    std::array<char32_t, 128> codes{};
+    for (int byte = 128; byte < 256; ++byte) {
+      codes[static_cast<std::size_t>(byte - 128)] = GlyphCodePoint(static_cast<std::uint8_t>(byte));
+    }
+    return codes;
+  }();
+  const auto found = std::find(upper.begin(), upper.end(), code);
+  return found == upper.end() ? '?' : static_cast<char>(128 + (found - upper.begin()));
+}
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 0;
+}
+
+std::string Utf8AsCp437(std::string_view utf8) {
+  std::string cp437;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[at]));
+    bool whole = length != 0 && length <= utf8.size() - at;
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      whole = (static_cast<unsigned char>(utf8[at + i]) & 0xc0) == 0x80;
+    }
+    if (!whole) length = 1;
+    cp437 += whole ? Cp437Of(Utf8CodePoint(utf8.substr(at, length))) : '?';
+    at += length;
+  }
+  return cp437;
 }
 
 }  // namespace skerrow

@@ -13,29 +13,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 constexpr char kNotInCp437 = '?';
 
-// The byte of code page 437 for `code`, or '?'.
-char Cp437Byte(char32_t code) {
-  if (code < 0x80) return static_cast<char>(code);
-  static const std::array<char32_t, 128> upper = [] {
-    std::array<char32_t, 128> codes{};
-    for (int byte = 128; byte < 256; ++byte) {
-      codes[static_cast<std::size_t>(byte - 128)] = GlyphCodePoint(static_cast<std::uint8_t>(byte));
-    }
-    return codes;
-  }();
-  const auto found = std::find(upper.begin(), upper.end(), code);
-  return found == upper.end() ? kNotInCp437 : static_cast<char>(128 + (found - upper.begin()));
-}
-
-// The length of the UTF-8 sequence that the lead byte `lead` opens, or 0 for no lead byte.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xc2 && lead <= 0xdf) return 2;
-  if (lead >= 0xe0 && lead <= 0xef) return 3;
-  if (lead >= 0xf0 && lead <= 0xf4) return 4;
-  return 0;
-}
-
 bool IsContinuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
 
 }  // namespace
@@ -77,7 +54,7 @@ long MarkedUtf8Source::Read(char* buffer, std::size_t capacity) {
       if (written > 0 || !ReadMore()) break;
     }
     const auto lead = static_cast<unsigned char>(pending_[at]);
-    std::size_t length = SequenceLength(lead);
+    std::size_t length = Utf8SequenceLength(lead);
     // A sequence cut by the end of a read waits for the rest, unless the file ends there.
     if (length > pending_.size() - at && !ended_) {
       pending_.erase(0, at);
@@ -91,7 +68,7 @@ long MarkedUtf8Source::Read(char* buffer, std::size_t capacity) {
     }
     if (!whole) length = 1;
     buffer[written++] =
-        whole ? Cp437Byte(Utf8CodePoint(std::string_view(pending_).substr(at, length)))
+        whole ? Cp437Of(Utf8CodePoint(std::string_view(pending_).substr(at, length)))
               : kNotInCp437;
     at += length;
   }

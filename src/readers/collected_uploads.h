@@ -1,0 +1,47 @@
+// The good uploads a reader found in one log file, kept until the run knows their order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "uploads/upload_record.h"
+
+namespace skerrow {
+
+/// One upload, its texts owned; `order` orders the uploads of several files where the package
+/// merges them by time (Mystic's nodes), and is 0 elsewhere.
+struct CollectedUpload {
+  std::string file;
+  std::string uploader;
+  std::string date;
+  TextCode code = TextCode::kCp437;
+  std::uint64_t order = 0;
+};
+
+/// The uploads of one file, in the order the file holds them. It takes the callers log's
+/// uploads from its scanner too, so that several callers logs are read as the others are.
+class CollectedUploads final : public UploadSink {
+ public:
+  void Keep(CollectedUpload upload) { uploads_.push_back(std::move(upload)); }
+  /// Takes back the last upload of `file`, which the package then rejected (a failed upload
+  /// test, a file it could not enter); nothing where there is none.
+  void TakeBack(std::string_view file);
+
+  void AddUpload(const FileNameField& file, const UploaderField& uploader, const DateField& date,
+                 std::uint64_t number) override;
+  void Add(const Upload& upload, std::uint64_t number) override;
+
+  const std::vector<CollectedUpload>& uploads() const { return uploads_; }
+  std::vector<CollectedUpload>& uploads() { return uploads_; }
+
+ private:
+  std::vector<CollectedUpload> uploads_;
+};
+
+/// Hands `uploads` on to `sink` in their order, numbered from `first`; returns the next number.
+std::uint64_t HandOn(const std::vector<CollectedUpload>& uploads, UploadSink& sink,
+                     std::uint64_t first);
+
+}  // namespace skerrow

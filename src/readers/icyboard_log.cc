@@ -1,0 +1,62 @@
+#include "readers/icyboard_log.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "readers/log_dates.h"
+
+namespace skerrow {
+namespace {
+
+constexpr std::string_view kUpload = "(U),";
+constexpr std::size_t kStampLength = 18;  // ",MM-DD-YYYY,HH:MM,"
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The date of the stamp ",MM-DD-YYYY,HH:MM," at `at` of `text`, if one stands there.
+std::optional<LogDate> StampAt(std::string_view text, std::size_t at) {
+  const std::string_view stamp = text.substr(at, kStampLength);
+  if (stamp.size() != kStampLength) return std::nullopt;
+  static constexpr std::string_view kShape = ",00-00-0000,00:00,";
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    if (kShape[i] == '0' ? !IsDigit(stamp[i]) : stamp[i] != kShape[i]) return std::nullopt;
+  }
+  return Checked(
+      {*Number(stamp.substr(7, 4)), *Number(stamp.substr(1, 2)), *Number(stamp.substr(4, 2))});
+}
+
+}  // namespace
+
+void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
+  for (std::string line; lines.Next(line);) {
+    std::string_view text = line;
+    if (!text.starts_with(kUpload)) continue;
+    text.remove_prefix(kUpload.size());
+    // The last three fields: the protocol, then the errors and the cps, digits both.
+    std::string_view head = text;
+    bool whole = true;
+    for (int field = 0; field < 3 && whole; ++field) {
+      const std::size_t comma = head.rfind(',');
+      whole = comma != std::string_view::npos &&
+              (field == 2 ||
+               (comma + 1 < head.size() &&
+                head.substr(comma + 1).find_first_not_of("0123456789") == std::string_view::npos));
+      if (whole) head = head.substr(0, comma);
+    }
+    if (!whole) continue;
+    for (std::size_t at = head.find(','); at != std::string_view::npos;
+         at = head.find(',', at + 1)) {
+      const std::optional<LogDate> date = StampAt(head, at);
+      if (!date) continue;
+      const std::string_view name = head.substr(0, at);
+      const std::string_view file = head.substr(std::min(head.size(), at + kStampLength));
+      if (!name.empty() && !file.empty() && at + kStampLength <= head.size()) {
+        uploads.Keep({std::string(file), std::string(name), BulletinDate(*date), TextCode::kUtf8});
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace skerrow

@@ -1,0 +1,29 @@
+// The dates of other packages' logs, as the bulletin shows them: "MM/DD/YY".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// A calendar date.
+struct LogDate {
+  int year;
+  int month;  // 1 to 12
+  int day;    // 1 to 31
+};
+
+/// "MM/DD/YY" of `date`.
+std::string BulletinDate(const LogDate& date);
+
+/// The month of an English three-letter name ("Jan" to "Dec"), or nothing.
+std::optional<int> MonthOfName(std::string_view name);
+
+/// The number that `digits` (all of them digits, at least one, at most nine) make, or nothing.
+std::optional<int> Number(std::string_view digits);
+
+/// `date` if it is a real date of the years 1980 to 2999, or nothing.
+std::optional<LogDate> Checked(const LogDate& date);
+
+}  // namespace skerrow

@@ -1,0 +1,23 @@
+// Renegade's SysOp logs (SYSOP.LOG, SYSOPn.LOG) and its nodes' TEMPLOG.<node>.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "readers/collected_uploads.h"
+#include "readers/line_source.h"
+
+namespace skerrow {
+
+/// `line` without Renegade's colour codes, as its StripColor() removes them: '^' and a digit,
+/// '|' and two digits, Ctrl-S and the byte after it.
+std::string WithoutRenegadeColours(std::string_view line);
+
+/// Finds the good uploads of a Renegade log, each line read without its colour codes: after
+/// its indent and an optional "[hh:mm:ss AM] " time stamp, `Uploaded: "NAME" on AREA` or
+/// `Batch uploaded: "NAME" to AREA.`; the uploader from the last "Call # N | User: NAME | ..."
+/// line, the date from the last "* Logon Node N [ h:mm AM Www Mmm d yyyy ]" line (the call's
+/// start). The sysop's `Uploaded "NAME" to AREA`, files already on disk, does not count.
+void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads);
+
+}  // namespace skerrow

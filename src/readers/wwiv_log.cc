@@ -1,0 +1,83 @@
+#include "readers/wwiv_log.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/log_dates.h"
+#include "readers/log_words.h"
+
+namespace skerrow {
+namespace {
+
+constexpr std::string_view kUploadStart = "   + ";
+constexpr std::string_view kUploadedOn = " uploaded on ";
+
+struct Caller {
+  std::string name;
+  std::string date;
+};
+
+// A call header: "1234: Ada Brightwater #11 19:04:00 12/30/2026   Telnet - 1 (1)".
+std::optional<Caller> CallHeader(std::string_view line) {
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string_view::npos || !Number(line.substr(0, colon))) return std::nullopt;
+  const std::string_view rest = line.substr(colon + 2);
+  // The name ends at the last " #digits " before a time and a date.
+  for (std::size_t hash = rest.rfind(" #"); hash != std::string_view::npos && hash > 0;
+       hash = rest.rfind(" #", hash - 1)) {
+    const std::vector<std::string_view> words = Words(rest.substr(hash + 2));
+    if (words.size() < 3 || !Number(words[0]) || words[1].size() != 8 || words[1][2] != ':' ||
+        words[2].size() != 10 || words[2][2] != '/' || words[2][5] != '/') {
+      continue;
+    }
+    const std::optional<int> month = Number(words[2].substr(0, 2));
+    const std::optional<int> day = Number(words[2].substr(3, 2));
+    const std::optional<int> year = Number(words[2].substr(6, 4));
+    if (!month || !day || !year) continue;
+    const std::optional<LogDate> date = Checked({*year, *month, *day});
+    if (!date) continue;
+    return Caller{std::string(rest.substr(0, hash)), BulletinDate(*date)};
+  }
+  return std::nullopt;
+}
+
+// The file of an upload line after its "   + ": a quoted name, " uploaded on ", a directory,
+// and for the single-quoted form of a batch " (N cps)" after it.
+std::optional<std::string_view> UploadedFile(std::string_view text) {
+  if (text.empty() || (text[0] != '"' && text[0] != '\'')) return std::nullopt;
+  const char quote = text[0];
+  const std::size_t close = text.find(quote, 1);
+  if (close == std::string_view::npos || close == 1) return std::nullopt;
+  const std::string_view after = text.substr(close + 1);
+  if (!after.starts_with(kUploadedOn)) return std::nullopt;
+  std::string_view directory = after.substr(kUploadedOn.size());
+  if (quote == '\'') {
+    const std::size_t cps = directory.rfind(" (");
+    if (cps == std::string_view::npos || !directory.ends_with(" cps)") ||
+        !Number(directory.substr(cps + 2, directory.size() - cps - 2 - 5))) {
+      return std::nullopt;
+    }
+    directory = directory.substr(0, cps);
+  }
+  if (Trimmed(directory).empty()) return std::nullopt;
+  return text.substr(1, close - 1);
+}
+
+}  // namespace
+
+void ReadWwivLog(LineSource& lines, CollectedUploads& uploads) {
+  std::optional<Caller> caller;
+  for (std::string line; lines.Next(line);) {
+    const std::string_view text = line;
+    if (text.starts_with(kUploadStart)) {
+      const std::optional<std::string_view> file = UploadedFile(text.substr(kUploadStart.size()));
+      if (file && caller) uploads.Keep({std::string(*file), caller->name, caller->date});
+    } else if (std::optional<Caller> header = CallHeader(text)) {
+      caller = std::move(header);
+    }
+  }
+}
+
+}  // namespace skerrow

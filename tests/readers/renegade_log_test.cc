@@ -1,0 +1,44 @@
+#include "readers/renegade_log.h"
+
+#include <gtest/gtest.h>
+
+#include "read_log.h"
+
+namespace skerrow::testing {
+namespace {
+
+TEST(RenegadeLog, FindsTheGoodUploadsWithAndWithoutColourCodes) {
+  const std::string log =
+      "\r\n"
+      "                 -- Renegade SysOp Log for 12-30-2026 --\r\n"
+      "\r\n"
+      " ^9* ^5Logon Node ^41^5 [ ^47:04 PM Wed Dec 30 2026^5 ] (^438400 ^5Baud^5) IP#: "
+      "^4192.0.2.11^0\r\n"
+      "^0Call # ^1880^5 | ^0User: ^1Ada Brightwater^5 | ^0User Call # ^11^0 (Today) ^117^0 "
+      "(Total) ^0\r\n"
+      "^1  ^1Uploaded: \"^1DOOMWAD.ZIP^1\" on ^1^3Main ^5Uploads^0\r\n"
+      "^1  ^1 (113 kB, 00:00:40, 2,890 cps)^0\r\n"
+      "^1  ^1Batch uploaded: \"^1GAMES02.ZIP^1\" to ^1^3Main ^5Uploads.^0\r\n"
+      "^1  ^1Uploaded \"ONDISK.ZIP\" to Main Uploads^0\r\n"
+      "^1  ^1Uploaded REP packet^0\r\n"
+      "^1  ^1Batch UL Add: \"QUEUED.ZIP\" to Main^0\r\n"
+      "^1  ^1Error uploading BROKEN.ZIP - file deleted^0\r\n"
+      " * Logon Node 1 [ 11:50 PM Thu Dec 31 2026 ] (38400 Baud) IP#: 192.0.2.11\r\n"
+      "Call # 888 | User: Dave Midnight | User Call # 1 (Today) 17 (Total) \r\n"
+      "  [12:10:00 AM] Uploaded: \"NEWYEAR.ZIP\" on Main Uploads\r\n"
+      "  [11:15:00 AM] Errors batch uploading VIRUS.ZIP - file deleted\r\n"
+      "  Uploaded: \"LAST.ZIP\" on Files\r\n";
+  EXPECT_EQ(Found(log, ReadRenegadeLog), (std::vector<std::string>{
+                                             "DOOMWAD.ZIP|Ada Brightwater|12/30/26",
+                                             "GAMES02.ZIP|Ada Brightwater|12/30/26",
+                                             "NEWYEAR.ZIP|Dave Midnight|12/31/26",
+                                             "LAST.ZIP|Dave Midnight|12/31/26",
+                                         }));
+}
+
+TEST(RenegadeLog, ColourCodesAreTakenOutAsStripColorTakesThem) {
+  EXPECT_EQ(WithoutRenegadeColours("^1A|12B^xC|1D\x13qE^"), "AB^xC|1DE^");
+}
+
+}  // namespace
+}  // namespace skerrow::testing

@@ -1,0 +1,38 @@
+#include "readers/wwiv_log.h"
+
+#include <gtest/gtest.h>
+
+#include "read_log.h"
+
+namespace skerrow::testing {
+namespace {
+
+TEST(WwivLog, FindsTheCallersUploadsButNotTheSysopsAddedFiles) {
+  // As on Unix: CR LF lines, and a bare LF after each call that was copied.
+  const std::string log =
+      "\r\n"
+      "4408: Dave Midnight #16 23:50:00 12/31/2026   Telnet - 1 (1)\r\n"
+      "\r\n"
+      "   Remote IP: 192.0.2.11\r\n"
+      "   + \"NYE2026.ZIP\" uploaded on Main Uploads\r\n"
+      "   + 'GAMES03.ZIP' uploaded on Main Uploads (2890 cps)\r\n"
+      "   + 'NODELIST.ARC' uploaded on \r\n"
+      "   + 'Subject' posted on Sub\r\n"
+      "   + 'NOCPS.ZIP' uploaded on Main Uploads\r\n"
+      "**  BAD.ZIP failed T2U qualifications\r\n"
+      "   - \"OLD.ZIP\" removed off of Main\r\n"
+      "\r\n"
+      "  Logged Off At 00:18:00\r\n"
+      "Read: 7   Time on: 14 minutes.\r\n"
+      "\n"
+      "4409: Carol O'neil #7 #2 09:00:00 01/01/2027   Telnet - 1 (1)\n"
+      "   + \"NEW.ZIP\" uploaded on Games\n";
+  EXPECT_EQ(Found(log, ReadWwivLog), (std::vector<std::string>{
+                                         "NYE2026.ZIP|Dave Midnight|12/31/26",
+                                         "GAMES03.ZIP|Dave Midnight|12/31/26",
+                                         "NEW.ZIP|Carol O'neil #7|01/01/27",
+                                     }));
+}
+
+}  // namespace
+}  // namespace skerrow::testing

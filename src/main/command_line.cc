@@ -10,7 +10,7 @@ namespace {
 // The options, read as getopt_long reads them: short ones alone or grouped ("-qp"), long ones
 // whole or by an unambiguous start ("--prev"), a value after '=' or, for one that needs a
 // value, as the next argument; before CONFIG or after it, up to "--".
-enum class Option { kPreview, kCheck, kQuiet, kHelp, kVersion, kColor, kFormat };
+enum class Option { kPreview, kCheck, kQuiet, kHelp, kVersion, kColor, kFormat, kLogFormat };
 enum class Value { kNone, kOptional, kRequired };
 
 struct OptionSpec {
@@ -21,7 +21,7 @@ struct OptionSpec {
   std::string_view values;  // for a message: "auto, always or never"
 };
 
-constexpr std::array<OptionSpec, 7> kOptions = {{
+constexpr std::array<OptionSpec, 8> kOptions = {{
     {Option::kPreview, 'p', "preview", Value::kNone, {}},
     {Option::kCheck, 'n', "check", Value::kNone, {}},
     {Option::kQuiet, 'q', "quiet", Value::kNone, {}},
@@ -30,6 +30,8 @@ constexpr std::array<OptionSpec, 7> kOptions = {{
     {Option::kColor, '\0', "color", Value::kOptional, "auto, always or never"},
     {Option::kFormat, '\0', "format", Value::kRequired,
      "codes, pcboard, ansi, plain, pipe or json"},
+    {Option::kLogFormat, '\0', "log-format", Value::kRequired,
+     "callers, synchronet, mystic, wwiv, renegade, icyboard or enigma"},
 }};
 
 void UsageError(CommandLine& line, std::string message) {
@@ -86,6 +88,11 @@ void Take(const OptionSpec& spec, const char* value, CommandLine& line) {
       if (given == "plain") return void(line.format = BulletinFormat::kPlain);
       if (given == "pipe") return void(line.format = BulletinFormat::kPipe);
       if (given == "json") return void(line.format = BulletinFormat::kJson);
+      break;
+    case Option::kLogFormat:
+      if (const std::optional<LogFormat> format = LogFormatNamed(given)) {
+        return void(line.log_format = *format);
+      }
       break;
   }
   UsageError(line, "invalid argument '" + std::string(given) + "' for '--" +
@@ -219,6 +226,10 @@ std::string_view UsageText() {
          "                      (an ANSI display file, .ANS), pipe (with |16|07 colour\n"
          "                      codes), plain (text alone, .ASC) or json (the uploads,\n"
          "                      for web pages)\n"
+         "      --log-format=NAME\n"
+         "                      the log's format: callers (the default: the callers\n"
+         "                      log), synchronet, mystic, wwiv, renegade, icyboard or\n"
+         "                      enigma\n"
          "  -q, --quiet         no warnings on standard error (errors are still\n"
          "                      reported), and no bell or tone\n"
          "  -h, --help          show this help and exit\n"

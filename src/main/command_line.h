@@ -1,9 +1,11 @@
 // What the command line asks for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "readers/log_format.h"
 #include "uploads/bulletin_format.h"
 
 namespace skerrow {
@@ -39,6 +41,8 @@ struct CommandLine {
   BulletinFormat format = BulletinFormat::kCodes;
   /// Whether "--format" was given: a preview then shows that format's bytes.
   bool format_given = false;
+  /// "--log-format=NAME": the format of the log, over the configuration's setting.
+  std::optional<LogFormat> log_format;
   /// For kRun, the configuration file's path.
   const char* config_path = nullptr;
   /// For kUsageError, what is wrong: "unknown option '--bogus'".

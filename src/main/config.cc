@@ -1,5 +1,7 @@
 #include "main/config.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "text/formatted_read.h"
@@ -19,6 +21,73 @@ ConfigResult ReadPath(TextReader& cfg, std::size_t max_path, std::string& path) 
   if (taken > max_path) return ConfigResult::kPathTooLong;
   path = field.data();
   return ConfigResult::kRead;
+}
+
+constexpr std::size_t kMostSettingBytes = 1 << 20;
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::optional<BulletinFormat> BulletinFormatNamed(std::string_view name) {
+  if (name == "codes") return BulletinFormat::kCodes;
+  if (name == "pcboard") return BulletinFormat::kPcboard;
+  if (name == "ansi") return BulletinFormat::kAnsi;
+  if (name == "pipe") return BulletinFormat::kPipe;
+  if (name == "plain") return BulletinFormat::kPlain;
+  if (name == "json") return BulletinFormat::kJson;
+  return std::nullopt;
+}
+
+// Takes the setting of one line into `config`; false where a known name has a bad value.
+bool TakeSetting(std::string_view line, std::size_t max_path, Config& config) {
+  const std::size_t equals = line.find('=');
+  const std::string_view name = Trimmed(line.substr(0, equals));
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : Trimmed(line.substr(equals + 1));
+  const auto bad = [&](std::string_view why) {
+    config.bad_setting = "'" + std::string(Trimmed(line)) + "': " + std::string(why);
+    return false;
+  };
+  if (equals == std::string_view::npos) {
+    if (!Trimmed(line).empty()) config.ignored.emplace_back(line);
+  } else if (name == "log-format") {
+    config.log_format = LogFormatNamed(value);
+    if (!config.log_format) {
+      return bad("the log's format is one of " + std::string(LogFormatNames()));
+    }
+  } else if (name == "format") {
+    config.format = BulletinFormatNamed(value);
+    if (!config.format)
+      return bad("the format is one of codes, pcboard, ansi, plain, pipe or json");
+  } else if (name == "log") {
+    if (value.empty()) return bad("a log needs a path");
+    if (value.size() > max_path) return bad("the path is longer than the system accepts");
+    config.more_logs.emplace_back(value);
+  } else {
+    config.ignored.emplace_back(line);
+  }
+  return true;
+}
+
+// Reads the settings lines after the bulletin path's.
+ConfigResult ReadSettings(TextReader& cfg, std::size_t max_path, Config& config) {
+  int c = cfg.Get();
+  while (c != '\n' && c != TextReader::kEnd) c = cfg.Get();  // the rest of the path's line
+  std::string line;
+  for (std::size_t read = 0; c != TextReader::kEnd && read < kMostSettingBytes; ++read) {
+    c = cfg.Get();
+    if (c != '\n' && c != TextReader::kEnd) {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (!TakeSetting(line, max_path, config)) return ConfigResult::kBadSetting;
+    line.clear();
+  }
+  return cfg.failed() ? ConfigResult::kReadFailed : ConfigResult::kRead;
 }
 
 }  // namespace
@@ -44,7 +113,10 @@ ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config) {
   const ConfigResult log = ReadPath(cfg, max_path, config.logname);
   if (log != ConfigResult::kRead) return log;
   const ConfigResult bulletin = ReadPath(cfg, max_path, config.DisplayBBS);
-  return bulletin == ConfigResult::kEndedEarly ? ConfigResult::kNoBulletin : bulletin;
+  if (bulletin != ConfigResult::kRead) {
+    return bulletin == ConfigResult::kEndedEarly ? ConfigResult::kNoBulletin : bulletin;
+  }
+  return ReadSettings(cfg, max_path, config);
 }
 
 void UpperCase(std::string& text) {

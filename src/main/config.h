@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "readers/log_format.h"
 #include "text/text_reader.h"
+#include "uploads/bulletin_format.h"
 
 namespace skerrow {
 
@@ -21,6 +25,16 @@ struct Config {
   /// True when line 1 is longer than 30 characters and the callers log's path was read from
   /// its rest: a likely mistake, worth a hint when that path fails.
   bool name_ran_into_paths = false;
+
+  /// The settings of the lines after the bulletin path's, "name = value": the log's format,
+  /// the bulletin's format, and more log paths or patterns, in their order.
+  std::optional<LogFormat> log_format;
+  std::optional<BulletinFormat> format;
+  std::vector<std::string> more_logs;
+  /// The lines that set nothing (an unknown name, no '='), as written, for a check to name.
+  std::vector<std::string> ignored;
+  /// For kBadSetting, the line and what is wrong with it.
+  std::string bad_setting;
 };
 
 /// How reading a configuration file went.
@@ -30,11 +44,16 @@ enum class ConfigResult {
   kNoBulletin,   ///< the file ends after the callers log's path, before the bulletin's
   kPathTooLong,  ///< a path is longer than the platform accepts
   kReadFailed,   ///< a read of the file failed
+  kBadSetting,   ///< a known setting has a value it cannot take
 };
 
 /// Reads the name from line 1, character by character: at most 30 characters, up to the LF;
 /// a longer line 1 leaves the rest for the word reads. Then reads two words, the log path and
-/// the bulletin path; nothing after them is read. Paths may be up to `max_path` bytes long.
+/// the bulletin path. Paths may be up to `max_path` bytes long. From the line after the
+/// bulletin path's, each line "name = value" (the value the rest of the line, blanks trimmed at
+/// both ends) may set "log-format", "format" or "log" (one more log, as many lines as wanted);
+/// any other line is passed over. The settings end after 1 MiB, so that no file can hold the
+/// read up.
 ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config);
 
 /// Upper-cases a to z in place; every other byte stays as it is.

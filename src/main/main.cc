@@ -62,7 +62,8 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
       return kExitNoConfigPath;
     }
     RunOutputs outputs;
-    outputs.format = command_line.format;
+    if (command_line.format_given) outputs.format = command_line.format;
+    outputs.log_format = command_line.log_format;
     outputs.check = command_line.check;
     if (terminal && !command_line.quiet) outputs.bells = &standard_output;
     std::unique_ptr<ByteSink> console_text;

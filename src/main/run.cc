@@ -1,5 +1,7 @@
 #include "main/run.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -7,6 +9,8 @@
 #include "main/config.h"
 #include "main/exit_status.h"
 #include "platform/file_system.h"
+#include "platform/log_files.h"
+#include "readers/log_reading.h"
 #include "scan/callers_log_scanner.h"
 #include "text/marked_utf8_source.h"
 #include "text/text_reader.h"
@@ -67,17 +71,20 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
     case ConfigResult::kPathTooLong:
       return Failed(kExitConfigFailed, "configuration file", config_path,
                     "a path is longer than the system accepts");
+    case ConfigResult::kBadSetting:
+      return Failed(kExitConfigFailed, "configuration file", config_path, config.bad_setting);
     case ConfigResult::kReadFailed:
       break;
   }
   return Failed(kExitConfigFailed, "cannot read configuration file", config_path, cfg.error());
 }
 
-// Shows `bulletin` on `shown`, as a caller's terminal would, or as the bytes of the file.
-RunOutcome ShowPreview(const Bulletin& bulletin, const RunOutputs& outputs) {
+// Shows `bulletin` on `shown`, as a caller's terminal would, or as the bytes of the file in
+// `format`.
+RunOutcome ShowPreview(const Bulletin& bulletin, const RunOutputs& outputs, BulletinFormat format) {
   ByteSink& shown = *outputs.preview;
   const std::string preview = outputs.preview_bytes
-                                  ? WriteBulletin(bulletin, outputs.format)
+                                  ? WriteBulletin(bulletin, format)
                                   : PreviewBulletin(bulletin, outputs.preview_colours);
   if (!shown.Write(preview.data(), preview.size())) {
     return {kExitFailedOutput, "cannot write the preview: " + shown.Error()};
@@ -117,7 +124,7 @@ RunOutcome ScanLog(const Config& config, InputFile& log_file, UploadList& list,
 // An old bulletin that holds the same bytes is left as it is, date and all: a BBS tells its
 // callers which bulletins are new by their dates.
 RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, BulletinFormat format,
-                           std::initializer_list<ProtectedFile> protected_files, Console& console) {
+                           const std::vector<ProtectedFile>& protected_files, Console& console) {
   Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   std::string reason;
@@ -134,11 +141,19 @@ RunOutcome ReplaceBulletin(const Config& config, const Bulletin& bulletin, Bulle
   return {kExitSuccess, {}};
 }
 
+// What the run read: the files and the newest of them, for the check's line.
+struct LogsFound {
+  LogFormat format = LogFormat::kCallers;
+  bool one_callers_log = true;
+  int files = 0;
+  std::string newest;
+};
+
 // Finds what replacing the bulletin with `bulletin` in `format` needs, and reports that it is
 // there, or fails as the run would; makes and changes nothing.
 RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, BulletinFormat format,
-                          std::initializer_list<ProtectedFile> protected_files, int uploads,
-                          const FastPathCounts& records) {
+                          const std::vector<ProtectedFile>& protected_files, int uploads,
+                          const LogsFound& logs, const FastPathCounts& records) {
   Enter({kExitBulletinFailed, "cannot write bulletin", config.DisplayBBS});
   ReplacementFile out;
   std::string reason;
@@ -149,15 +164,71 @@ RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, Bullet
   const std::string what = out.AlreadyHolds(WriteBulletin(bulletin, format))
                                ? "holds this bulletin already, and is left as it is"
                                : "can be replaced";
+  const std::string read =
+      logs.one_callers_log
+          ? "'" + config.logname + "'"
+          : std::to_string(logs.files) + " " + std::string(NameOf(logs.format)) +
+                (logs.files == 1 ? " log" : " logs") + ", the newest '" + logs.newest + "'";
   RunOutcome passed{kExitSuccess, {}};
-  passed.report.push_back("check passed: " + std::to_string(uploads) + " good uploads in '" +
-                          config.logname + "'; '" + config.DisplayBBS + "' " + what);
+  passed.report.push_back("check passed: " + std::to_string(uploads) + " good uploads in " + read +
+                          "; '" + config.DisplayBBS + "' " + what);
   const std::uint64_t any_record = records.callers_in_window + records.callers_by_rules +
                                    records.marks_in_window + records.marks_by_search;
-  if (any_record == 0) {
+  if (logs.format == LogFormat::kCallers && any_record == 0) {
     passed.report.push_back("no caller or upload record in it: is this the callers log?");
   }
   return passed;
+}
+
+// Opens the log files the run found, each walked as the configuration's paths are.
+class WalkedLogs final : public LogOpener {
+ public:
+  std::unique_ptr<ByteSource> Open(const LogFile& file, std::string* error) override {
+    auto opened = std::make_unique<InputFile>();
+    if (!opened->Open(file.path, error)) return nullptr;
+    return opened;
+  }
+};
+
+// Reads the logs that the configuration's patterns name, of `format`, into `list`, and adds
+// every file found to `protected_files`.
+RunOutcome ReadFoundLogs(const Config& config, LogFormat format, Console& console, UploadList& list,
+                         std::vector<ProtectedFile>& protected_files, FastPathCounts* records,
+                         LogsFound& logs) {
+  Enter({kExitLogFailed, "cannot open callers log", config.logname});
+  std::vector<std::string> patterns = {config.logname};
+  patterns.insert(patterns.end(), config.more_logs.begin(), config.more_logs.end());
+  std::vector<FoundLog> found;
+  for (const std::string& pattern : patterns) {
+    std::string refused;
+    if (!FindLogFiles(pattern, found, &refused)) {
+      return Failed(kExitLogFailed, "cannot open callers log", pattern, refused);
+    }
+  }
+  // A file two patterns name is one log.
+  std::vector<LogFile> files;
+  for (const FoundLog& log : found) {
+    const bool seen =
+        std::any_of(protected_files.begin(), protected_files.end(),
+                    [&](const ProtectedFile& p) { return p.identity == log.identity; });
+    if (seen) continue;
+    protected_files.push_back({log.identity, "a callers log"});
+    files.push_back(log.file);
+  }
+  if (files.empty()) {
+    ShowMissingLog(console);
+    return FailedHere("no file matches it");
+  }
+  files = InReadingOrder(format, std::move(files));
+  logs.files = static_cast<int>(files.size());
+  logs.newest = files.back().path;
+  DrawProgressBox(console);
+  MarkScanRunning(console);
+  WalkedLogs opener;
+  const LogsRead read =
+      ReadLogs(format, files, opener, list, UploadList::kPlaces, LocalDateOf, records);
+  if (read.failed) return Failed(kExitLogFailed, "cannot read callers log", read.path, read.error);
+  return {kExitSuccess, {}};
 }
 
 // The steps after the configuration is read.
@@ -170,19 +241,36 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   UpperCase(shown_name);
   ShowDisplayFile(console, shown_name.c_str());
 
-  InputFile log_file;
-  if (RunOutcome opened = OpenCallersLog(config, console, log_file);
-      opened.status != kExitSuccess) {
-    return opened;
-  }
-  DrawProgressBox(console);
-  MarkScanRunning(console);
+  // The command line's formats over the configuration's.
+  LogsFound logs;
+  logs.format = outputs.log_format.value_or(config.log_format.value_or(LogFormat::kCallers));
+  const BulletinFormat format =
+      outputs.format.value_or(config.format.value_or(BulletinFormat::kCodes));
+  logs.one_callers_log =
+      logs.format == LogFormat::kCallers && config.more_logs.empty() && !IsPattern(config.logname);
+
+  std::vector<ProtectedFile> protected_files = {{config_identity, "the configuration file"}};
   UploadList list;
   // A check also tells whether the log holds any record at all.
   FastPathCounts records;
-  if (RunOutcome scanned = ScanLog(config, log_file, list, outputs.check ? &records : nullptr);
-      scanned.status != kExitSuccess) {
-    return scanned;
+  FastPathCounts* counted = outputs.check ? &records : nullptr;
+  InputFile log_file;
+  if (logs.one_callers_log) {
+    if (RunOutcome opened = OpenCallersLog(config, console, log_file);
+        opened.status != kExitSuccess) {
+      return opened;
+    }
+    protected_files.push_back({log_file.identity(), "the callers log"});
+    DrawProgressBox(console);
+    MarkScanRunning(console);
+    if (RunOutcome scanned = ScanLog(config, log_file, list, counted);
+        scanned.status != kExitSuccess) {
+      return scanned;
+    }
+  } else if (RunOutcome read =
+                 ReadFoundLogs(config, logs.format, console, list, protected_files, counted, logs);
+             read.status != kExitSuccess) {
+    return read;
   }
 
   MarkBulletinRunning(console);
@@ -190,14 +278,12 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
   if (list.Organize() && outputs.bells != nullptr) outputs.bells->Write("\a\a", 2);
   const Bulletin bulletin = BuildBulletin(config.BBSname, list);
   if (outputs.preview != nullptr) {
-    return ShowPreview(bulletin, outputs);
+    return ShowPreview(bulletin, outputs, format);
   }
-  const std::initializer_list<ProtectedFile> protected_files = {
-      {log_file.identity(), "the callers log"}, {config_identity, "the configuration file"}};
   if (outputs.check) {
-    return CheckReplacing(config, bulletin, outputs.format, protected_files, list.Kept(), records);
+    return CheckReplacing(config, bulletin, format, protected_files, list.Kept(), logs, records);
   }
-  return ReplaceBulletin(config, bulletin, outputs.format, protected_files, console);
+  return ReplaceBulletin(config, bulletin, format, protected_files, console);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The run sequence: from the configuration path to the written bulletin.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "readers/log_format.h"
 #include "text/byte_stream.h"
 #include "uploads/bulletin_format.h"
 
@@ -33,9 +35,13 @@ struct RunOutputs {
   /// A check: the run does all but replace the bulletin, changes nothing on disk, and reports
   /// what it found.
   bool check = false;
-  /// The format the bulletin file is written in; a preview shows the same screen whatever it
-  /// is, unless `preview_bytes`.
-  BulletinFormat format = BulletinFormat::kCodes;
+  /// The format the bulletin file is written in, where the command line gives it (over the
+  /// configuration's setting; codes where neither does); a preview shows the same screen
+  /// whatever it is, unless `preview_bytes`.
+  std::optional<BulletinFormat> format;
+  /// The log's format, where the command line gives it (over the configuration's setting;
+  /// the callers log where neither does).
+  std::optional<LogFormat> log_format;
 };
 
 /// Reads the configuration at `config_path`, shows the banner, scans the callers log, writes

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/log_files.h"
 #include "platform/interrupt.h"
 #include "platform/windows_text.h"
 
@@ -247,6 +248,51 @@ std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::stri
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+bool IsPattern(const std::string& path) { return path.find_first_of("*?[") != std::string::npos; }
+
+bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std::string*) {
+  const std::wstring wide = WideFileName(pattern);
+  const auto add = [&](const std::string& path, const FILETIME& written) {
+    const std::optional<FileIdentity> identity = IdentityOf(WideFileName(path));
+    const std::int64_t ticks =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(written.dwHighDateTime) << 32 |
+                                  written.dwLowDateTime);
+    found.push_back({{path, ticks}, identity.value_or(FileIdentity{})});
+  };
+  WIN32_FILE_ATTRIBUTE_DATA named{};
+  constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  if (!IsPattern(pattern) || GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &named)) {
+    if (GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &named) &&
+        (named.dwFileAttributes & kNotOrdinary) == 0) {
+      add(pattern, named.ftLastWriteTime);
+    }
+    return true;
+  }
+  // Wildcards in the last component, as the system matches them; the names back in code page
+  // 437, as the configuration writes paths.
+  const std::size_t slash = pattern.find_last_of("\\/:");
+  const std::string directory = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = FindFirstFileW(wide.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  do {
+    if ((entry.dwFileAttributes & kNotOrdinary) != 0) continue;
+    char name[MAX_PATH * 2] = {};
+    const int n = WideCharToMultiByte(437, 0, entry.cFileName, -1, name, sizeof name, nullptr,
+                                      nullptr);
+    if (n > 0) add(directory + name, entry.ftLastWriteTime);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return true;
+}
+
+std::optional<LogDate> LocalDateOf(std::int64_t utc_seconds) {
+  const __time64_t moment = utc_seconds;
+  std::tm local{};
+  if (_localtime64_s(&local, &moment) != 0) return std::nullopt;
+  return LogDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 std::size_t MaxPathLength() { return 32767; }
 
 InputFile::~InputFile() {
@@ -308,7 +354,7 @@ void ReplacementFile::Discard() {
 
 // On this system target_ and temporary_ hold UTF-8 file names.
 bool ReplacementFile::Open(const std::string& path,
-                           std::initializer_list<ProtectedFile> protected_files, std::string* error,
+                           const std::vector<ProtectedFile>& protected_files, std::string* error,
                            Intent intent) {
   const std::wstring given = WideFileName(path);
   if (NamesADevice(given)) {

@@ -99,7 +99,7 @@ class ReplacementFile final : public ByteSink {
   /// Finds the file that `path` leads to, or where a new one will go, and checks that it may
   /// be replaced; false with the reason in `error`, also when `path` leads to one of
   /// `protected_files` ("is the callers log"). Nothing is made yet.
-  bool Open(const std::string& path, std::initializer_list<ProtectedFile> protected_files,
+  bool Open(const std::string& path, const std::vector<ProtectedFile>& protected_files,
             std::string* error, Intent intent = Intent::kReplace);
   /// After Open(), whether Create() and Commit() could do their work, found without making or
   /// changing anything visible: a new file can be made in the directory and given the old

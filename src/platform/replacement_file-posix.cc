@@ -294,7 +294,7 @@ void ReplacementFile::Discard() {
 }
 
 bool ReplacementFile::Open(const std::string& path,
-                           std::initializer_list<ProtectedFile> protected_files, std::string* error,
+                           const std::vector<ProtectedFile>& protected_files, std::string* error,
                            Intent intent) {
   PathEnd end;
   if (WalkPath(path, WalkFor::kReplacing, &end, error) != Walked::kToTheEnd) return false;

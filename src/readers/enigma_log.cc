@@ -67,7 +67,7 @@ std::optional<std::int64_t> UtcSeconds(std::string_view time) {
 
 }  // namespace
 
-void ReadEnigmaLog(LineSource& lines, LocalDateOf local_date, CollectedUploads& uploads) {
+void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUploads& uploads) {
   for (std::string line; lines.Next(line);) {
     const JsonFields record = ReadJsonLine(line);
     const std::string* message = record.Find("msg");

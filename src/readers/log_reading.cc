@@ -14,8 +14,9 @@ namespace skerrow {
 namespace {
 
 // Reads the one file `source` of `format` into `uploads`; false with the reason in `error`.
-bool ReadOne(LogFormat format, const LogFile& file, ByteSource& source, LocalDateOf local_date,
-             FastPathCounts* records, CollectedUploads& uploads, std::string* error) {
+bool ReadOne(LogFormat format, const LogFile& file, ByteSource& source,
+             LocalDateFunction local_date, FastPathCounts* records, CollectedUploads& uploads,
+             std::string* error) {
   if (format == LogFormat::kCallers) {
     TextBuffer log(source, std::size_t{3} << 18);
     ScanCallersLog(log, uploads, records);
@@ -52,7 +53,7 @@ bool ReadOne(LogFormat format, const LogFile& file, ByteSource& source, LocalDat
 }  // namespace
 
 LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener& opener,
-                  UploadSink& sink, std::uint64_t enough, LocalDateOf local_date,
+                  UploadSink& sink, std::uint64_t enough, LocalDateFunction local_date,
                   FastPathCounts* records) {
   LogsRead read;
   std::vector<CollectedUploads> found(files.size());

@@ -39,7 +39,7 @@ struct LogsRead {
 /// by time. Each file starts with no current caller or call. ENiGMA's UTC times are dated with
 /// `local_date`; `records`, where given, counts the callers log's records.
 LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener& opener,
-                  UploadSink& sink, std::uint64_t enough, LocalDateOf local_date,
+                  UploadSink& sink, std::uint64_t enough, LocalDateFunction local_date,
                   FastPathCounts* records = nullptr);
 
 }  // namespace skerrow

@@ -1,5 +1,9 @@
 #include "uploads/bulletin.h"
 
+#include <array>
+#include <string_view>
+
+#include "uploads/row_texts.h"
 #include "uploads/sysop_colours.h"
 
 namespace skerrow {
@@ -17,6 +21,13 @@ class LineBuilder {
   void Add(std::uint8_t attribute, PieceSource source, std::string text) {
     line_.pieces.push_back({attribute, source, std::move(text)});
     current_ = attribute;
+  }
+  // A text from the log: as the row shows it, and as the log holds it, for JSON.
+  void AddLogged(std::uint8_t attribute, PieceSource source, std::string shown,
+                 std::string_view logged, TextCode code) {
+    Add(attribute, source, std::move(shown));
+    line_.pieces.back().logged = std::string(logged);
+    line_.pieces.back().code = code;
   }
   // Text in whatever colour is on: the BBS's format sets none for it.
   void AddInCurrentColour(std::string text) {
@@ -52,16 +63,19 @@ Bulletin BuildBulletin(const char* BBSname, const UploadList& list) {
   out.EndLine(false);
 
   const int uploads = list.Kept();
+  const std::array<RowTexts, UploadList::kPlaces> rows = RowsOf(list);
   for (int c = UploadList::kPlaces - 1; c >= 0; --c) {
     // After Organize the uploads fill the first rows, the placeholders the rest.
     if (UploadList::kPlaces - 1 - c < uploads) out.HoldsUpload();
+    const RowTexts& row = rows[static_cast<std::size_t>(c)];
+    const TextCode code = list[c].code;
     out.AddInCurrentColour("    ");
-    out.Add(kFileName, PieceSource::kFileName, list[c].FileName);
+    out.AddLogged(kFileName, PieceSource::kFileName, row.file, list[c].FileName, code);
     out.Add(kFileName, PieceSource::kProgram, "      ");
     out.Add(kLabel, PieceSource::kProgram, "U/Led by: ");
-    out.Add(kValue, PieceSource::kUploader, list[c].Uploader);
+    out.AddLogged(kValue, PieceSource::kUploader, row.uploader, list[c].Uploader, code);
     out.Add(kLabel, PieceSource::kProgram, "on ");
-    out.Add(kValue, PieceSource::kDate, list[c].Date);
+    out.AddLogged(kValue, PieceSource::kDate, row.date, list[c].Date, code);
     out.Add(kValue, PieceSource::kProgram, ".");
     out.EndLine(true);
   }

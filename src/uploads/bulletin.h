@@ -24,6 +24,10 @@ struct BulletinPiece {
   std::uint8_t attribute;
   PieceSource source;
   std::string text;
+  /// For a text from the log, the text as the log holds it, before the row cut or padded it,
+  /// in `code`: what JSON carries.
+  std::string logged = {};
+  TextCode code = TextCode::kCp437;
   bool operator==(const BulletinPiece&) const = default;
 };
 

@@ -8,13 +8,27 @@
 namespace skerrow {
 namespace {
 
-// `text` as a JSON string: code page 437 decoded, trailing blanks removed, escaped.
-std::string JsonString(std::string_view text) {
+// `text` as a JSON string: decoded from code page 437, or UTF-8 as it is (U+FFFD for a byte
+// that is no UTF-8), trailing blanks removed, escaped.
+std::string JsonString(std::string_view text, TextCode code = TextCode::kCp437) {
   text = text.substr(0, text.find_last_not_of(' ') + 1);
   std::string json = "\"";
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 128) {
+    if (byte >= 128 && code == TextCode::kUtf8) {
+      const std::size_t length = Utf8SequenceLength(byte);
+      bool whole = length > 1 && length <= text.size() - at;
+      for (std::size_t i = 1; whole && i < length; ++i) {
+        whole = (static_cast<unsigned char>(text[at + i]) & 0xc0) == 0x80;
+      }
+      if (!whole) {
+        json += "\\ufffd";
+        continue;
+      }
+      json += text.substr(at, length);
+      at += length - 1;
+    } else if (byte >= 128) {
       json += GlyphAsUtf8(byte);
     } else if (c == '"' || c == '\\') {
       json += '\\';
@@ -41,9 +55,10 @@ const BulletinPiece* PieceOf(const BulletinLine& line, PieceSource source) {
   return nullptr;
 }
 
-std::string_view TextOf(const BulletinLine& line, PieceSource source) {
+// The text from the log that `line` shows for `source`, as JSON writes it.
+std::string LoggedJson(const BulletinLine& line, PieceSource source) {
   const BulletinPiece* piece = PieceOf(line, source);
-  return piece == nullptr ? std::string_view() : std::string_view(piece->text);
+  return piece == nullptr ? JsonString({}) : JsonString(piece->logged, piece->code);
 }
 
 // The BBS name without the "@X" colour codes a display shows as colours.
@@ -64,9 +79,9 @@ std::string BulletinAsJson(const Bulletin& bulletin) {
   for (const BulletinLine& line : bulletin.lines) {
     if (!line.holds_upload) continue;
     json += separator;
-    json += "{\"file\": " + JsonString(TextOf(line, PieceSource::kFileName)) +
-            ", \"uploader\": " + JsonString(TextOf(line, PieceSource::kUploader)) +
-            ", \"date\": " + JsonString(TextOf(line, PieceSource::kDate)) + "}";
+    json += "{\"file\": " + LoggedJson(line, PieceSource::kFileName) +
+            ", \"uploader\": " + LoggedJson(line, PieceSource::kUploader) +
+            ", \"date\": " + LoggedJson(line, PieceSource::kDate) + "}";
     separator = ",\n  ";
   }
   return json + "\n]}\n";

@@ -45,6 +45,7 @@ void CopyTexts(fileNames& to, const fileNames& from) {
   std::memcpy(to.Uploader, from.Uploader, sizeof to.Uploader);
   std::memcpy(to.Date, from.Date, sizeof to.Date);
   to.code = from.code;
+  to.callers_fields = from.callers_fields;
 }
 
 }  // namespace
@@ -76,6 +77,7 @@ void UploadList::AddUpload(const FileNameField& file, const UploaderField& uploa
   CopyField(place.Uploader, uploader);
   CopyField(place.Date, date);
   place.code = TextCode::kCp437;
+  place.callers_fields = true;
 }
 
 void UploadList::Add(const Upload& upload, std::uint64_t number) {
@@ -84,6 +86,7 @@ void UploadList::Add(const Upload& upload, std::uint64_t number) {
   CopyView(place.Uploader, upload.uploader, upload.code);
   CopyView(place.Date, upload.date, upload.code);
   place.code = upload.code;
+  place.callers_fields = false;
 }
 
 bool UploadList::Organize() {

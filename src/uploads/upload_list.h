@@ -17,6 +17,9 @@ struct fileNames {
   char Uploader[fields::kUploaderLength + 1];
   char Date[fields::kDateLength + 1];
   TextCode code = TextCode::kCp437;
+  /// The texts are as the callers log's grammar fills its short fields (the file name padded to
+  /// 12, the uploader's name ending in a blank), or are the placeholder's.
+  bool callers_fields = true;
   /// Raised once when an upload fills this place directly; only place 14's is ever read.
   std::int16_t Filled;
 };

@@ -3,6 +3,7 @@
 #include <aclapi.h>
 #include <shellapi.h>
 
+#include <ctime>
 #include <random>
 #include <string_view>
 

@@ -139,3 +139,57 @@ TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
 
 }  // namespace
 }  // namespace skerrow
+
+namespace skerrow {
+namespace {
+
+TEST(ReadConfig, SettingsAfterThePathsSetTheFormatsAndMoreLogs) {
+  const Read read = ReadFrom(
+      "BBS\nlogs/*.log\nuploads.ans\n"
+      "log-format = synchronet\n"
+      "  format=ansi  \r\n"
+      "log = node*/node.log\n"
+      "log =   /srv/bbs/my logs/extra [1].log  \n"
+      "colour = blue\n"
+      "just words\n"
+      "\n");
+  ASSERT_EQ(read.result, ConfigResult::kRead) << read.config.bad_setting;
+  EXPECT_EQ(read.config.log_format, LogFormat::kSynchronet);
+  EXPECT_EQ(read.config.format, BulletinFormat::kAnsi);
+  EXPECT_EQ(read.config.more_logs,
+            (std::vector<std::string>{"node*/node.log", "/srv/bbs/my logs/extra [1].log"}));
+  EXPECT_EQ(read.config.ignored, (std::vector<std::string>{"colour = blue", "just words"}));
+}
+
+TEST(ReadConfig, ASettingsValueItCannotTakeIsNamed) {
+  struct Case {
+    std::string line;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"log-format = pcboard",
+       "'log-format = pcboard': the log's format is one of callers, synchronet, mystic, wwiv, "
+       "renegade, icyboard or enigma"},
+      {"format = ANSI",
+       "'format = ANSI': the format is one of codes, pcboard, ansi, plain, pipe "
+       "or json"},
+      {"log =", "'log =': a log needs a path"},
+      {"log = " + std::string(20, 'p'),
+       "'log = " + std::string(20, 'p') + "': the path is longer than the system accepts"},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadFrom("BBS\nlog\nout\n" + c.line + "\n", 10);
+    EXPECT_EQ(read.result, ConfigResult::kBadSetting) << c.line;
+    EXPECT_EQ(read.config.bad_setting, c.why);
+  }
+}
+
+TEST(ReadConfig, TheBulletinPathsOwnLineSetsNothing) {
+  const Read read = ReadFrom("BBS\nlog out format = ansi\nformat = pipe");
+  ASSERT_EQ(read.result, ConfigResult::kRead);
+  EXPECT_EQ(read.config.format, BulletinFormat::kPipe);
+  EXPECT_TRUE(read.config.ignored.empty());
+}
+
+}  // namespace
+}  // namespace skerrow

@@ -24,6 +24,7 @@ expect() {
 }
 expect '--preview' skerrow --pr
 expect '--format=' skerrow --f
+expect '--log-format=' skerrow --l
 expect '--quiet' skerrow --q
 expect 'always' skerrow --color = al
 expect 'auto|always|never' skerrow --color =
@@ -32,6 +33,9 @@ expect 'codes|pcboard|ansi|pipe|plain|json' skerrow --format ''
 expect 'ansi' skerrow --format = a
 expect '--format=plain' skerrow --format=pl
 expect '--format=pcboard|--format=pipe|--format=plain' skerrow --format=p
+expect 'mystic' skerrow --log-format m
+expect '--log-format=wwiv' skerrow --log-format=w
+expect 'renegade' skerrow --log-format = r
 expect 'bbs.cfg' skerrow -q bb
 expect 'my bbs.cfg' skerrow -q my
 expect '--check' skerrow --ch

@@ -24,5 +24,6 @@ expect 'skerrow --' --preview --check --color --format --quiet --help --version
 expect 'skerrow --format ' codes pcboard ansi pipe plain json
 expect 'skerrow --format=p' --format=pcboard --format=pipe --format=plain
 expect 'skerrow --color=' --color=auto --color=always --color=never
+expect 'skerrow --log-format ' callers synchronet mystic wwiv renegade icyboard enigma
 expect 'skerrow my' 'my bbs.cfg'
 exit $failed

@@ -22,9 +22,10 @@ expect() {
   done
 }
 COMPLETIONS=$(cd "$1" && pwd)
-expect 'skerrow -' --preview --check --color --format --quiet --help --version -p -n -q -h
+expect 'skerrow -' --preview --check --color --format --log-format --quiet --help --version -p -n -q -h
 expect 'skerrow --format=' codes pcboard ansi pipe plain json
 expect 'skerrow --format=p' pcboard pipe plain
+expect 'skerrow --log-format=' callers synchronet mystic wwiv renegade icyboard enigma
 expect 'skerrow my' 'my bbs.cfg'
 expect 'skerrow ' bbs.cfg 'my bbs.cfg'
 exit $failed

@@ -46,7 +46,7 @@ cmp "$root/bbs/uploads.bbs" "$expected"
 [ ! -s "$root/bbs/stderr.txt" ] || { cat "$root/bbs/stderr.txt"; exit 1; }
 "$root/usr/bin/skerrow" --version | grep -q '^skerrow '
 if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1.gz" 2>&1 | grep -q 'skerrow \[-q\] \[--format=FORMAT\] \[--\] CONFIG'
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/skerrow.1.gz" 2>&1 | grep -q 'skerrow \[-q\] \[--format=FORMAT\] \[--log-format=NAME\] \[--\]'
 fi
 
 # Under /usr/local, where the directory above the configurations' is setgid as Debian's

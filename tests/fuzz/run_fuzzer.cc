@@ -8,12 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "../scan/reference_scan.h"
 #include "../uploads/foreign_codes.h"
 #include "main/config.h"
+#include "readers/collected_uploads.h"
+#include "readers/enigma_log.h"
+#include "readers/icyboard_log.h"
+#include "readers/line_source.h"
+#include "readers/mystic_log.h"
+#include "readers/renegade_log.h"
+#include "readers/synchronet_log.h"
+#include "readers/wwiv_log.h"
 #include "scan/callers_log_scanner.h"
 #include "scan/processor_family.h"
 #include "text/byte_stream.h"
@@ -102,6 +111,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::count(bytes.begin(), bytes.end(), '\n') == 20);
     if (display.format == BulletinFormat::kAnsi) Check(bytes.ends_with("\x1b[0m\r\n"));
     if (display.format == BulletinFormat::kPipe) Check(bytes.ends_with("|16|07\r\n"));
+  }
+
+  // Every other package's reader on the same bytes: no text it finds acts as a code in any
+  // display format, and the rows stay 15.
+  using Reader = void (*)(LineSource&, CollectedUploads&);
+  const Reader readers[] = {
+      ReadSynchronetLog,
+      ReadWwivLog,
+      ReadRenegadeLog,
+      ReadIcyBoardLog,
+      [](LineSource& lines, CollectedUploads& uploads) { ReadMysticLog(lines, 1, uploads); },
+      [](LineSource& lines, CollectedUploads& uploads) {
+        ReadEnigmaLog(
+            lines,
+            [](std::int64_t) {
+              return std::optional<LogDate>(LogDate{2027, 1, 1});
+            },
+            uploads);
+      }};
+  for (const Reader read : readers) {
+    MemorySource other_source(log_bytes, chunk);
+    LineSource lines(other_source);
+    CollectedUploads found;
+    read(lines, found);
+    UploadList other;
+    HandOn(found.uploads(), other, 0);
+    other.Organize();
+    const Bulletin other_bulletin = BuildBulletin("BBS", other);
+    for (const auto& display : displays) {
+      const std::string bytes = WriteBulletin(other_bulletin, display.format);
+      Check(testing::FirstForeignCode(display.name, bytes).empty());
+      Check(std::count(bytes.begin(), bytes.end(), '\n') == 20);
+    }
+    for (const char c : WriteBulletin(other_bulletin, BulletinFormat::kJson)) {
+      Check(static_cast<unsigned char>(c) >= 32 || c == '\n');
+    }
   }
 
   // The JSON holds no raw control byte and one upload for each kept.

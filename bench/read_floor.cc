@@ -23,10 +23,9 @@ std::uint64_t StopsIn(const char* block) {
   std::uint64_t mask = 0;
   for (int at = 0; at < 64; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x1a')));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x1a')));
     mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << at;
   }
   return mask;

@@ -1,6 +1,7 @@
 // The good uploads a reader found in one log file, kept until the run knows their order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,11 +21,17 @@ struct CollectedUpload {
   std::uint64_t order = 0;
 };
 
-/// The uploads of one file, in the order the file holds them. It takes the callers log's
-/// uploads from its scanner too, so that several callers logs are read as the others are.
+/// The last uploads of one file, in the order the file holds them: only the last kKept, so
+/// that a log of millions of uploads takes no more memory than one of a few, and a reused
+/// place takes no new memory. It takes the callers log's uploads from its scanner too, so that
+/// several callers logs are read as the others are.
 class CollectedUploads final : public UploadSink {
  public:
-  void Keep(CollectedUpload upload) { uploads_.push_back(std::move(upload)); }
+  /// The last 15 and a margin for the uploads a package takes back later.
+  static constexpr std::size_t kKept = 64;
+
+  void Keep(std::string_view file, std::string_view uploader, std::string_view date,
+            TextCode code = TextCode::kCp437, std::uint64_t order = 0);
   /// Takes back the last upload of `file`, which the package then rejected (a failed upload
   /// test, a file it could not enter); nothing where there is none.
   void TakeBack(std::string_view file);
@@ -33,11 +40,16 @@ class CollectedUploads final : public UploadSink {
                  std::uint64_t number) override;
   void Add(const Upload& upload, std::uint64_t number) override;
 
-  const std::vector<CollectedUpload>& uploads() const { return uploads_; }
-  std::vector<CollectedUpload>& uploads() { return uploads_; }
+  /// The uploads kept, oldest first.
+  std::vector<CollectedUpload> uploads() const;
+  std::size_t size() const { return places_.size(); }
 
  private:
-  std::vector<CollectedUpload> uploads_;
+  // Puts the places in order, the oldest first.
+  void Straighten();
+
+  std::vector<CollectedUpload> places_;  // a ring, its oldest at `oldest_` once full
+  std::size_t oldest_ = 0;
 };
 
 /// Hands `uploads` on to `sink` in their order, numbered from `first`; returns the next number.

@@ -68,7 +68,12 @@ std::optional<std::int64_t> UtcSeconds(std::string_view time) {
 }  // namespace
 
 void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUploads& uploads) {
-  for (std::string line; lines.Next(line);) {
+  for (std::string_view line; lines.Next(line);) {
+    // Only the two messages matter: any other record is passed over unparsed.
+    if (line.find(kMoved.substr(0, 20)) == std::string_view::npos &&
+        line.find(kFailedPersisting) == std::string_view::npos) {
+      continue;
+    }
     const JsonFields record = ReadJsonLine(line);
     const std::string* message = record.Find("msg");
     if (message == nullptr) continue;
@@ -91,7 +96,7 @@ void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUpl
     const std::string_view file = LastName(*path);
     const std::optional<LogDate> date = local_date(*seconds);
     if (file.empty() || !date) continue;
-    uploads.Keep({std::string(file), *user, BulletinDate(*date), TextCode::kUtf8});
+    uploads.Keep(file, *user, BulletinDate(*date), TextCode::kUtf8);
   }
 }
 

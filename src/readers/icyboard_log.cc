@@ -29,7 +29,7 @@ std::optional<LogDate> StampAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
-  for (std::string line; lines.Next(line);) {
+  for (std::string_view line; lines.Next(line);) {
     std::string_view text = line;
     if (!text.starts_with(kUpload)) continue;
     text.remove_prefix(kUpload.size());
@@ -52,7 +52,7 @@ void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
       const std::string_view name = head.substr(0, at);
       const std::string_view file = head.substr(std::min(head.size(), at + kStampLength));
       if (!name.empty() && !file.empty() && at + kStampLength <= head.size()) {
-        uploads.Keep({std::string(file), std::string(name), BulletinDate(*date), TextCode::kUtf8});
+        uploads.Keep(file, name, BulletinDate(*date), TextCode::kUtf8);
       }
       break;
     }

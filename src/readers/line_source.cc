@@ -18,25 +18,42 @@ bool LineSource::Fill() {
   return true;
 }
 
-bool LineSource::Next(std::string& line) {
-  line.clear();
+namespace {
+
+std::string_view WithoutCr(std::string_view line) {
+  return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+}  // namespace
+
+bool LineSource::Next(std::string_view& line) {
+  // The usual case: the whole line in the buffer.
+  const char* start = buffer_.data() + at_;
+  if (const void* lf = std::memchr(start, '\n', end_ - at_)) {
+    const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+    at_ += length + 1;
+    line = WithoutCr(std::string_view(start, std::min(length, kLongestLine)));
+    return true;
+  }
+  // A line that a read cuts, or the last one: put together from the reads.
+  cut_.clear();
   bool any = false;
   for (;;) {
     if (at_ == end_ && !Fill()) break;
     any = true;
-    const char* start = buffer_.data() + at_;
-    const void* lf = std::memchr(start, '\n', end_ - at_);
+    const char* piece = buffer_.data() + at_;
+    const void* lf = std::memchr(piece, '\n', end_ - at_);
     const std::size_t length =
-        lf == nullptr ? end_ - at_ : static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-    line.append(start, std::min(length, kLongestLine - std::min(line.size(), kLongestLine)));
+        lf == nullptr ? end_ - at_ : static_cast<std::size_t>(static_cast<const char*>(lf) - piece);
+    cut_.append(piece, std::min(length, kLongestLine - std::min(cut_.size(), kLongestLine)));
     at_ += length;
     if (lf != nullptr) {
       ++at_;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      line = WithoutCr(cut_);
       return true;
     }
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = WithoutCr(cut_);
   return any && !failed_;
 }
 

@@ -69,11 +69,12 @@ LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener
       return read;
     }
     ++read.files_read;
-    kept += found[first].uploads().size();
+    kept += found[first].size();
   }
   std::vector<CollectedUpload> uploads;
   for (std::size_t i = first; i < files.size(); ++i) {
-    uploads.insert(uploads.end(), found[i].uploads().begin(), found[i].uploads().end());
+    const std::vector<CollectedUpload> kept = found[i].uploads();
+    uploads.insert(uploads.end(), kept.begin(), kept.end());
   }
   if (merged) {
     std::stable_sort(

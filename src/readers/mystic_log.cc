@@ -53,22 +53,28 @@ std::uint64_t MergeOrder(const Stamp& stamp, int node) {
 
 void ReadMysticLog(LineSource& lines, int node, CollectedUploads& uploads) {
   std::string uploader;
-  for (std::string line; lines.Next(line);) {
+  for (std::string_view line; lines.Next(line);) {
+    if (line.find(kUploaded) == std::string_view::npos &&
+        line.find(kLoggedIn) == std::string_view::npos &&
+        line.find(kCreated) == std::string_view::npos &&
+        line.find(kFailedTest) == std::string_view::npos) {
+      continue;
+    }
     const std::optional<Stamp> stamp = StampOf(line);
     if (!stamp) continue;
-    const std::string_view text = std::string_view(line).substr(kStampLength + 1);
+    const std::string_view text = line.substr(kStampLength + 1);
     if (text.starts_with(kUploaded)) {
       const std::string_view rest = text.substr(kUploaded.size());
       const std::size_t to = rest.rfind(" to ");
       const std::string_view name = to == std::string_view::npos ? rest : rest.substr(0, to);
       if (to != std::string_view::npos && !name.empty() && !uploader.empty()) {
-        uploads.Keep({std::string(name), uploader, BulletinDate(stamp->date), TextCode::kCp437,
-                      MergeOrder(*stamp, node)});
+        uploads.Keep(name, uploader, BulletinDate(stamp->date), TextCode::kCp437,
+                     MergeOrder(*stamp, node));
       }
     } else if (text.starts_with(kCreated)) {
-      uploader = std::string(Trimmed(text.substr(kCreated.size())));
+      uploader.assign(Trimmed(text.substr(kCreated.size())));
     } else if (text.ends_with(kLoggedIn)) {
-      uploader = std::string(Trimmed(text.substr(0, text.size() - kLoggedIn.size())));
+      uploader.assign(Trimmed(text.substr(0, text.size() - kLoggedIn.size())));
     } else if (text.ends_with(kFailedTest)) {
       uploads.TakeBack(text.substr(0, text.size() - kFailedTest.size()));
     }

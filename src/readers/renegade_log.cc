@@ -78,7 +78,14 @@ std::string WithoutRenegadeColours(std::string_view line) {
 void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
   std::string uploader;
   std::string date;
-  for (std::string raw; lines.Next(raw);) {
+  for (std::string_view raw; lines.Next(raw);) {
+    // Colour codes never stand inside these words: a line without one of them is passed over
+    // before its codes are taken out.
+    if (raw.find("ploaded") == std::string_view::npos &&
+        raw.find("Logon Node") == std::string_view::npos &&
+        raw.find("User: ") == std::string_view::npos) {
+      continue;
+    }
     const std::string line = WithoutRenegadeColours(raw);
     const std::string_view text = Trimmed(line);
     if (text.starts_with(kLogon)) {
@@ -95,7 +102,7 @@ void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
       std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
       if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
       if (file && !uploader.empty() && !date.empty()) {
-        uploads.Keep({std::string(*file), uploader, date});
+        uploads.Keep(*file, uploader, date);
       }
     }
   }

@@ -60,7 +60,7 @@ std::optional<std::string_view> UploadedName(std::string_view text) {
 void ReadSynchronetLog(LineSource& lines, CollectedUploads& uploads) {
   std::string uploader;
   std::string date;
-  for (std::string line; lines.Next(line);) {
+  for (std::string_view line; lines.Next(line);) {
     const std::string_view text = line;
     if (text.starts_with(kHeader)) {
       if (const std::optional<LogDate> header = HeaderDate(text)) date = BulletinDate(*header);
@@ -69,7 +69,7 @@ void ReadSynchronetLog(LineSource& lines, CollectedUploads& uploads) {
     } else if (text.starts_with(kUpload)) {
       const std::optional<std::string_view> name = UploadedName(text.substr(kUpload.size()));
       if (name && !uploader.empty() && !date.empty()) {
-        uploads.Keep({std::string(*name), uploader, date});
+        uploads.Keep(*name, uploader, date);
       }
     }
   }

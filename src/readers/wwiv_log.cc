@@ -69,13 +69,14 @@ std::optional<std::string_view> UploadedFile(std::string_view text) {
 
 void ReadWwivLog(LineSource& lines, CollectedUploads& uploads) {
   std::optional<Caller> caller;
-  for (std::string line; lines.Next(line);) {
+  for (std::string_view line; lines.Next(line);) {
     const std::string_view text = line;
     if (text.starts_with(kUploadStart)) {
       const std::optional<std::string_view> file = UploadedFile(text.substr(kUploadStart.size()));
-      if (file && caller) uploads.Keep({std::string(*file), caller->name, caller->date});
-    } else if (std::optional<Caller> header = CallHeader(text)) {
-      caller = std::move(header);
+      if (file && caller) uploads.Keep(*file, caller->name, caller->date);
+    } else if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+      std::optional<Caller> header = CallHeader(text);
+      if (header) caller = std::move(header);
     }
   }
 }

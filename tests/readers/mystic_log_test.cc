@@ -54,7 +54,7 @@ TEST(MysticLog, OrdersByTheMinuteThenTheNode) {
   MemorySource second(node_2);
   LineSource lines_2(second);
   ReadMysticLog(lines_2, 1, uploads);
-  const auto& found = uploads.uploads();
+  const std::vector<CollectedUpload> found = uploads.uploads();
   ASSERT_EQ(found.size(), 3u);
   EXPECT_LT(found[2].order, found[1].order) << "19:11 before 19:12";
   EXPECT_LT(found[1].order, found[0].order) << "in the same minute node 1 before node 2";

@@ -19,7 +19,7 @@ class LineSource {
  public:
   static constexpr std::size_t kLongestLine = 1 << 16;
 
-  explicit LineSource(ByteSource& source) : source_(source), buffer_(1 << 16) {}
+  explicit LineSource(ByteSource& source) : source_(source), buffer_(std::size_t{3} << 18) {}
 
   /// The next line, or false at the end of the source or on a failed read (then failed()).
   bool Next(std::string_view& line);

@@ -58,19 +58,33 @@ std::optional<std::string_view> UploadedName(std::string_view text) {
 }  // namespace
 
 void ReadSynchronetLog(LineSource& lines, CollectedUploads& uploads) {
+  // The last header and logon lines, taken apart only when an upload needs them: most calls
+  // upload nothing.
+  std::string header;
+  std::string logon;
   std::string uploader;
   std::string date;
+  bool header_read = true;
+  bool logon_read = true;
   for (std::string_view line; lines.Next(line);) {
-    const std::string_view text = line;
-    if (text.starts_with(kHeader)) {
-      if (const std::optional<LogDate> header = HeaderDate(text)) date = BulletinDate(*header);
-    } else if (text.starts_with(kLogon)) {
-      if (std::optional<std::string> alias = LogonAlias(text)) uploader = std::move(*alias);
-    } else if (text.starts_with(kUpload)) {
-      const std::optional<std::string_view> name = UploadedName(text.substr(kUpload.size()));
-      if (name && !uploader.empty() && !date.empty()) {
-        uploads.Keep(*name, uploader, date);
+    if (line.starts_with(kHeader)) {
+      header.assign(line);
+      header_read = false;
+    } else if (line.starts_with(kLogon)) {
+      logon.assign(line);
+      logon_read = false;
+    } else if (line.starts_with(kUpload)) {
+      const std::optional<std::string_view> name = UploadedName(line.substr(kUpload.size()));
+      if (!name) continue;
+      if (!header_read) {
+        if (const std::optional<LogDate> call = HeaderDate(header)) date = BulletinDate(*call);
+        header_read = true;
       }
+      if (!logon_read) {
+        if (std::optional<std::string> alias = LogonAlias(logon)) uploader = std::move(*alias);
+        logon_read = true;
+      }
+      if (!uploader.empty() && !date.empty()) uploads.Keep(*name, uploader, date);
     }
   }
 }

@@ -70,13 +70,12 @@ std::optional<std::string_view> UploadedFile(std::string_view text) {
 void ReadWwivLog(LineSource& lines, CollectedUploads& uploads) {
   std::optional<Caller> caller;
   for (std::string_view line; lines.Next(line);) {
-    const std::string_view text = line;
-    if (text.starts_with(kUploadStart)) {
-      const std::optional<std::string_view> file = UploadedFile(text.substr(kUploadStart.size()));
+    if (line.starts_with(kUploadStart)) {
+      const std::optional<std::string_view> file = UploadedFile(line.substr(kUploadStart.size()));
       if (file && caller) uploads.Keep(*file, caller->name, caller->date);
-    } else if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-      std::optional<Caller> header = CallHeader(text);
-      if (header) caller = std::move(header);
+    } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+      // Only a call header starts with a digit.
+      if (std::optional<Caller> header = CallHeader(line)) caller = std::move(header);
     }
   }
 }

@@ -149,6 +149,23 @@ struct LogsFound {
   std::string newest;
 };
 
+// The first MiB of the log at `path`, for a check to tell what it holds; empty where it cannot
+// be read.
+std::string LogStart(const std::string& path) {
+  InputFile file;
+  std::string ignored;
+  std::string start(std::size_t{1} << 20, '\0');
+  std::size_t filled = 0;
+  // A FIFO read once is not read again.
+  if (!FindOrdinaryFile(path, &ignored) || !file.Open(path, &ignored)) return {};
+  for (long n; filled < start.size() &&
+               (n = file.Read(start.data() + filled, start.size() - filled)) > 0;) {
+    filled += static_cast<std::size_t>(n);
+  }
+  start.resize(filled);
+  return start;
+}
+
 // Finds what replacing the bulletin with `bulletin` in `format` needs, and reports that it is
 // there, or fails as the run would; makes and changes nothing.
 RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, BulletinFormat format,
@@ -174,8 +191,21 @@ RunOutcome CheckReplacing(const Config& config, const Bulletin& bulletin, Bullet
                           "; '" + config.DisplayBBS + "' " + what);
   const std::uint64_t any_record = records.callers_in_window + records.callers_by_rules +
                                    records.marks_in_window + records.marks_by_search;
-  if (logs.format == LogFormat::kCallers && any_record == 0) {
-    passed.report.push_back("no caller or upload record in it: is this the callers log?");
+  const bool nothing_of_its_kind =
+      logs.format == LogFormat::kCallers ? any_record == 0 : uploads == 0;
+  if (nothing_of_its_kind) {
+    std::string note = logs.format == LogFormat::kCallers
+                           ? "no caller or upload record in it: is this the callers log?"
+                           : "no " + std::string(NameOf(logs.format)) + " upload in " +
+                                 (logs.files == 1 ? "it" : "them");
+    // What the newest log holds, where another package's reader finds uploads in its start.
+    if (const std::optional<LogFormat> other =
+            FormatFindingUploads(LogStart(logs.newest), logs.format)) {
+      note += std::string(logs.format == LogFormat::kCallers ? " It" : "; it") + " holds " +
+              std::string(NameOf(*other)) +
+              " records: --log-format=" + std::string(NameOf(*other)) + "?";
+    }
+    passed.report.push_back(note);
   }
   return passed;
 }
@@ -248,6 +278,7 @@ RunOutcome MakeBulletin(const Config& config, const FileIdentity& config_identit
       outputs.format.value_or(config.format.value_or(BulletinFormat::kCodes));
   logs.one_callers_log =
       logs.format == LogFormat::kCallers && config.more_logs.empty() && !IsPattern(config.logname);
+  logs.newest = config.logname;
 
   std::vector<ProtectedFile> protected_files = {{config_identity, "the configuration file"}};
   UploadList list;

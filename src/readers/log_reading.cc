@@ -85,4 +85,19 @@ LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener
   return read;
 }
 
+std::optional<LogFormat> FormatFindingUploads(std::string_view head, LogFormat except) {
+  for (const LogFormat format :
+       {LogFormat::kCallers, LogFormat::kSynchronet, LogFormat::kMystic, LogFormat::kWwiv,
+        LogFormat::kRenegade, LogFormat::kIcyBoard, LogFormat::kEnigma}) {
+    if (format == except) continue;
+    MemorySource source(head);
+    CollectedUploads found;
+    std::string ignored;
+    const auto any_date = [](std::int64_t) { return std::optional<LogDate>(LogDate{2000, 1, 1}); };
+    ReadOne(format, {"node1.log"}, source, any_date, nullptr, found, &ignored);
+    if (found.size() > 0) return format;
+  }
+  return std::nullopt;
+}
+
 }  // namespace skerrow

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "readers/enigma_log.h"
@@ -41,5 +43,13 @@ struct LogsRead {
 LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener& opener,
                   UploadSink& sink, std::uint64_t enough, LocalDateFunction local_date,
                   FastPathCounts* records = nullptr);
+
+}  // namespace skerrow
+
+namespace skerrow {
+
+/// The first package other than `except` whose reader finds an upload in `head` (the start of
+/// a log), for a check to name; nothing where none does.
+std::optional<LogFormat> FormatFindingUploads(std::string_view head, LogFormat except);
 
 }  // namespace skerrow

@@ -182,6 +182,22 @@ TEST(Check, ReportsWhatItFoundOnStandardOutputEscapedAndNothingWhenQuiet) {
        {},
        "skerrow: check passed: 1 good uploads in 'callers.log'; 'up\\033[2J.bbs' can be "
        "replaced\n"},
+      {"another package's log",
+       "@  09:00a  Fri Jan 01 2027  Node 1\r\n"
+       "++ (0018)  Zed                        Logon 1 - 1\r\n"
+       "U+ uploaded NEW.ZIP (77 bytes) to Main Uploads\r\n",
+       "uploads.bbs",
+       {},
+       "skerrow: check passed: 0 good uploads in 'callers.log'; 'uploads.bbs' can be replaced\n"
+       "skerrow: no caller or upload record in it: is this the callers log? It holds synchronet "
+       "records: --log-format=synchronet?\n"},
+      {"a callers log read as another package's",
+       kLog,
+       "uploads.bbs",
+       {"--log-format=wwiv"},
+       "skerrow: check passed: 0 good uploads in 1 wwiv log, the newest 'callers.log'; "
+       "'uploads.bbs' can be replaced\n"
+       "skerrow: no wwiv upload in it; it holds callers records: --log-format=callers?\n"},
       {"quiet", "ftp 21/tcp\n", "uploads.bbs", {"-q"}, ""},
   };
   for (const ReportCase& c : cases) {

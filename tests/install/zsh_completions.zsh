@@ -3,8 +3,9 @@
 # folder $3, with the completion functions of the folder $1: one candidate a line, sorted.
 zmodload zsh/zpty || exit 1
 out=$(mktemp)
-# Waits, for twenty seconds at most, until the file holds a line that matches $1.
-await() { for _ in {1..2000}; do grep -q "$1" "$out" && return; sleep 0.01; done; }
+# Waits, for twenty seconds at most, until the file holds a line that grep finds with the
+# options and pattern given.
+await() { for _ in {1..2000}; do grep -q "$@" "$out" && return; sleep 0.01; done; }
 zpty z zsh -f -i
 zpty -w z "fpath=('$1' \$fpath); autoload -Uz compinit; compinit -u -D; cd '$3'"
 # Each match completion adds goes to the file as well.

@@ -28,10 +28,12 @@ bool OpensACode(std::string_view text, std::size_t at) {
       return next != ' ';
     case '|':
       return true;
+    // At the text's end what follows is the row's own text ("on "), which may be a letter:
+    // a '%' or '^' there is taken for a code too.
     case '%':
-      return IsLetterOrDigit(next);
+      return next == '\0' || IsLetterOrDigit(next);
     case '^':
-      return IsDigit(next);
+      return next == '\0' || IsDigit(next);
     case '\xc2':
       return IsUtf8C1Second(next);
     default:

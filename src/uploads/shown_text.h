@@ -21,8 +21,9 @@ enum class SysopText { kAsWritten, kAsShown };
 /// - a '@' that no blank follows in the same text (PCBoard's "@X" colours and "@...@" macros,
 ///   which Synchronet expands in every display file);
 /// - every '|' (Mystic's "|CL" and "|DF", WWIV's "|#", "|@", "|[" and "|{...}", the pipe colours);
-/// - a '%' before an ASCII letter or digit, in either case (Renegade's "%CL", ENiGMA's codes);
-/// - a '^' before a digit (Renegade's colours);
+/// - a '%' before an ASCII letter or digit, in either case (Renegade's "%CL", ENiGMA's codes),
+///   or at the text's end, where the row's own text follows it ("%" and "on " make "%on");
+/// - a '^' before a digit (Renegade's colours), or at the text's end;
 /// - the bytes C2 80 to C2 9F, both of them: UTF-8's C1 controls (CSI, OSC), which a terminal
 ///   that reads UTF-8 acts on when a BBS passes the bytes on as they are.
 /// Every other byte, the letters and lines of code page 437 among them, stays as it is.

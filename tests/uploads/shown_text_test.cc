@@ -69,10 +69,11 @@ std::vector<Case> Cases() {
       {"%9", "?9"},
       {"50% off", "50% off"},
       {"%.", "%."},
-      {"100%", "100%"},
+      {"100%", "100?"},
+      {"30 characters, then 50%", "30 characters, then 50?"},
       // '^' before a digit: Renegade's colours.
       {"^4Red", "?4Red"},
-      {"^x ^ 2^", "^x ^ 2^"},
+      {"^x ^ 2^", "^x ^ 2?"},
       // Terminal sequences, 7-bit and as UTF-8's C1 controls; other bytes above 127 stay.
       {"\x1b[2J", "?[2J"},
       {"\x1b]0;X\a", "?]0;X?"},

@@ -20,15 +20,19 @@ std::optional<std::string> InspectedPath(std::string_view message) {
   const char quote = message[key + 6];
   if (quote != '\'' && quote != '"' && quote != '`') return std::nullopt;
   std::string path;
-  for (std::size_t at = key + 7; at < message.size(); ++at) {
-    const char c = message[at];
-    if (c == quote) return path;
-    if (c == '\\' && at + 1 < message.size()) {
-      const char escaped = message[++at];
-      path += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
-    } else {
-      path += c;
+  for (std::size_t at = key + 7; at < message.size();) {
+    // The letters up to the quote or an escape, in one piece.
+    const std::size_t start = at;
+    while (at < message.size() && message[at] != quote && message[at] != '\\') ++at;
+    path.append(message.substr(start, at - start));
+    if (at == message.size()) break;
+    if (message[at] == quote) return path;
+    if (++at == message.size()) {
+      path += '\\';  // a backslash at the end stands for itself
+      break;
     }
+    const char escaped = message[at++];
+    path += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
   }
   return std::nullopt;
 }
@@ -68,13 +72,14 @@ std::optional<std::int64_t> UtcSeconds(std::string_view time) {
 }  // namespace
 
 void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUploads& uploads) {
+  JsonFields record;
   for (std::string_view line; lines.Next(line);) {
     // Only the two messages matter: any other record is passed over unparsed.
     if (line.find(kMoved.substr(0, 20)) == std::string_view::npos &&
         line.find(kFailedPersisting) == std::string_view::npos) {
       continue;
     }
-    const JsonFields record = ReadJsonLine(line);
+    ReadJsonLine(line, record);
     const std::string* message = record.Find("msg");
     if (message == nullptr) continue;
     if (std::string_view(*message).starts_with(kFailedPersisting)) {

@@ -1,5 +1,6 @@
 #include "readers/icyboard_log.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ constexpr std::string_view kUpload = "(U),";
 constexpr std::size_t kStampLength = 18;  // ",MM-DD-YYYY,HH:MM,"
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
 
 // The date of the stamp ",MM-DD-YYYY,HH:MM," at `at` of `text`, if one stands there.
 std::optional<LogDate> StampAt(std::string_view text, std::size_t at) {
@@ -38,10 +43,7 @@ void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
     bool whole = true;
     for (int field = 0; field < 3 && whole; ++field) {
       const std::size_t comma = head.rfind(',');
-      whole = comma != std::string_view::npos &&
-              (field == 2 ||
-               (comma + 1 < head.size() &&
-                head.substr(comma + 1).find_first_not_of("0123456789") == std::string_view::npos));
+      whole = comma != std::string_view::npos && (field == 2 || AllDigits(head.substr(comma + 1)));
       if (whole) head = head.substr(0, comma);
     }
     if (!whole) continue;

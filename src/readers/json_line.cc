@@ -14,22 +14,21 @@ class JsonReader {
     if (!Take('{')) return false;
     if (Take('}')) return true;
     do {
-      std::string key;
+      auto& [key, value] = fields.Add();
       if (!String(key) || !Take(':')) return false;
       SkipBlanks();
       if (Peek() == '"') {
-        std::string value;
         if (!String(value)) return false;
-        fields.Set(std::move(key), std::move(value));
       } else if (Peek() == '{' || Peek() == '[') {
-        if (!SkipNested()) return false;
+        fields.DropLast();
+        if (!SkipNested(value)) return false;
       } else {
         const std::size_t start = at_;
         while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '}' && text_[at_] != ' ') {
           ++at_;
         }
         if (at_ == start) return false;
-        fields.Set(std::move(key), std::string(text_.substr(start, at_ - start)));
+        value.assign(text_.substr(start, at_ - start));
       }
     } while (Take(','));
     return Take('}');
@@ -83,12 +82,12 @@ class JsonReader {
   bool String(std::string& out) {
     if (!Take('"')) return false;
     while (at_ < text_.size()) {
-      const char c = text_[at_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
+      // The letters up to a quote or an escape, in one piece.
+      const std::size_t start = at_;
+      while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\') ++at_;
+      out.append(text_.substr(start, at_ - start));
+      if (at_ == text_.size()) return false;
+      if (text_[at_++] == '"') return true;
       if (at_ == text_.size()) return false;
       const char escaped = text_[at_++];
       switch (escaped) {
@@ -130,14 +129,14 @@ class JsonReader {
     return false;
   }
 
-  // Passes over an object or array, however deep, strings in it included.
-  bool SkipNested() {
+  // Passes over an object or array, however deep, strings in it included (read into `scratch`).
+  bool SkipNested(std::string& scratch) {
     int depth = 0;
     while (at_ < text_.size()) {
       const char c = text_[at_];
       if (c == '"') {
-        std::string ignored;
-        if (!String(ignored)) return false;
+        scratch.clear();
+        if (!String(scratch)) return false;
         continue;
       }
       ++at_;
@@ -154,17 +153,24 @@ class JsonReader {
 }  // namespace
 
 const std::string* JsonFields::Find(std::string_view key) const {
-  for (const auto& [name, value] : fields_) {
-    if (name == key) return &value;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (fields_[i].first == key) return &fields_[i].second;
   }
   return nullptr;
 }
 
-JsonFields ReadJsonLine(std::string_view line) {
-  JsonFields fields;
+std::pair<std::string, std::string>& JsonFields::Add() {
+  if (count_ == fields_.size()) fields_.emplace_back();
+  auto& field = fields_[count_++];
+  field.first.clear();
+  field.second.clear();
+  return field;
+}
+
+void ReadJsonLine(std::string_view line, JsonFields& fields) {
+  fields.Clear();
   JsonReader reader(line);
-  if (!reader.Object(fields)) return {};
-  return fields;
+  if (!reader.Object(fields)) fields.Clear();
 }
 
 }  // namespace skerrow

@@ -1,7 +1,10 @@
 // A log of another BBS package, read a line at a time.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,21 +22,44 @@ class LineSource {
  public:
   static constexpr std::size_t kLongestLine = 1 << 16;
 
-  explicit LineSource(ByteSource& source) : source_(source), buffer_(std::size_t{3} << 18) {}
+  explicit LineSource(ByteSource& source);
 
   /// The next line, or false at the end of the source or on a failed read (then failed()).
-  bool Next(std::string_view& line);
+  /// Inline where the line ends in the block already looked at: most lines are short.
+  bool Next(std::string_view& line) {
+    if (lfs_ == 0) return NextFromBlocks(line);
+    HandOut(block_ + static_cast<std::size_t>(std::countr_zero(lfs_)), line);
+    lfs_ &= lfs_ - 1;
+    return true;
+  }
   bool failed() const { return failed_; }
   std::string error() const { return source_.Error(); }
 
  private:
+  static constexpr std::size_t kBlock = 64;
+  static constexpr std::size_t kBufferSize = std::size_t{3} << 18;
+
+  bool NextFromBlocks(std::string_view& line);
+  // Hands out the line from `at_` to the LF at `lf`, and moves on past it.
+  void HandOut(std::size_t lf, std::string_view& line) {
+    std::string_view text(buffer_.data() + at_, std::min(lf - at_, kLongestLine));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line = text;
+    at_ = lf + 1;
+  }
   bool Fill();
+  // Starts the LF bits at the block that holds `at_`.
+  void MarkFrom();
 
   ByteSource& source_;
-  std::vector<char> buffer_;
-  std::string cut_;  // a line that a read cut, put together
+  std::vector<char> buffer_;  // kBufferSize bytes read, then a block of zeros
+  std::string cut_;           // a line that a read cut, put together
   std::size_t at_ = 0;
   std::size_t end_ = 0;
+  // Short lines are found a block at a time: the LFs of the block at `block_` not yet handed
+  // out, bit i for byte i, where one call of memchr a line would cost more than the line.
+  std::size_t block_ = 0;
+  std::uint64_t lfs_ = 0;
   bool ended_ = false;
   bool failed_ = false;
 };

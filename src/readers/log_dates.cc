@@ -5,10 +5,15 @@
 namespace skerrow {
 
 std::string BulletinDate(const LogDate& date) {
-  const auto two = [](int n) {
-    return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+  std::string text = "00/00/00";
+  const auto put = [&text](std::size_t at, int n) {
+    text[at] = static_cast<char>('0' + n / 10 % 10);
+    text[at + 1] = static_cast<char>('0' + n % 10);
   };
-  return two(date.month) + "/" + two(date.day) + "/" + two(date.year % 100);
+  put(0, date.month);
+  put(3, date.day);
+  put(6, date.year % 100);
+  return text;
 }
 
 std::optional<int> MonthOfName(std::string_view name) {
@@ -18,16 +23,6 @@ std::optional<int> MonthOfName(std::string_view name) {
     if (kMonths[m] == name) return static_cast<int>(m) + 1;
   }
   return std::nullopt;
-}
-
-std::optional<int> Number(std::string_view digits) {
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  int n = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
 }
 
 std::optional<LogDate> Checked(const LogDate& date) {

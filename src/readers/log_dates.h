@@ -21,7 +21,16 @@ std::string BulletinDate(const LogDate& date);
 std::optional<int> MonthOfName(std::string_view name);
 
 /// The number that `digits` (all of them digits, at least one, at most nine) make, or nothing.
-std::optional<int> Number(std::string_view digits);
+/// Inline: the readers take every date and call number apart with it.
+inline std::optional<int> Number(std::string_view digits) {
+  if (digits.empty() || digits.size() > 9) return std::nullopt;
+  int n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 /// `date` if it is a real date of the years 1980 to 2999, or nothing.
 std::optional<LogDate> Checked(const LogDate& date);

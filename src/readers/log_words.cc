@@ -3,28 +3,34 @@
 namespace skerrow {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+// A blank between words. Tested a byte at a time: find_first_of would search the set of
+// blanks once for each byte of the text.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = text.find_first_not_of(kBlanks); at != std::string_view::npos;) {
-    const std::size_t end = text.find_first_of(kBlanks, at);
-    words.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
-    at = end == std::string_view::npos ? end : text.find_first_not_of(kBlanks, end);
+Words::Words(std::string_view text, std::size_t most) {
+  std::size_t at = 0;
+  while (count_ < most) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at == text.size()) return;
+    const std::size_t start = at;
+    while (at < text.size() && !IsBlank(text[at])) ++at;
+    if (count_ < kKept) kept_[count_] = text.substr(start, at - start);
+    ++count_;
   }
-  return words;
 }
 
 std::string_view TrimmedRight(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return text.substr(0, end);
 }
 
 std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  return first == std::string_view::npos ? std::string_view() : TrimmedRight(text.substr(first));
+  std::size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  return TrimmedRight(text.substr(start));
 }
 
 }  // namespace skerrow

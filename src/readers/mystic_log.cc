@@ -54,15 +54,15 @@ std::uint64_t MergeOrder(const Stamp& stamp, int node) {
 void ReadMysticLog(LineSource& lines, int node, CollectedUploads& uploads) {
   std::string uploader;
   for (std::string_view line; lines.Next(line);) {
-    if (line.find(kUploaded) == std::string_view::npos &&
-        line.find(kLoggedIn) == std::string_view::npos &&
-        line.find(kCreated) == std::string_view::npos &&
-        line.find(kFailedTest) == std::string_view::npos) {
+    // Every line that matters has its text after the stamp: the stamp is read only for those.
+    if (line.size() <= kStampLength + 1) continue;
+    const std::string_view text = line.substr(kStampLength + 1);
+    if (!text.starts_with(kUploaded) && !text.starts_with(kCreated) && !text.ends_with(kLoggedIn) &&
+        !text.ends_with(kFailedTest)) {
       continue;
     }
     const std::optional<Stamp> stamp = StampOf(line);
     if (!stamp) continue;
-    const std::string_view text = line.substr(kStampLength + 1);
     if (text.starts_with(kUploaded)) {
       const std::string_view rest = text.substr(kUploaded.size());
       const std::size_t to = rest.rfind(" to ");

@@ -1,7 +1,7 @@
 #include "readers/renegade_log.h"
 
+#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
@@ -10,18 +10,66 @@ namespace skerrow {
 namespace {
 
 constexpr std::string_view kLogon = "* Logon Node ";
+constexpr std::string_view kCall = "Call # ";
 constexpr std::string_view kUser = "| User: ";
 constexpr std::string_view kUploaded = "Uploaded: \"";
 constexpr std::string_view kBatchUploaded = "Batch uploaded: \"";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The length of the colour code at `at` of `line`, as StripColor() takes them out: '^' and a
+// digit, '|' and two digits, Ctrl-S and the byte after it; 0 where none starts there.
+std::size_t CodeLength(std::string_view line, std::size_t at) {
+  const char c = line[at];
+  const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+  if (c == '^' && IsDigit(next)) return 2;
+  if (c == '|' && IsDigit(next) && at + 2 < line.size() && IsDigit(line[at + 2])) return 3;
+  return c == '\x13' ? std::min<std::size_t>(2, line.size() - at) : 0;
+}
+
+// The first letter of `line` as Strip() and Trimmed() leave it, or NUL.
+char FirstLetter(std::string_view line) {
+  for (std::size_t at = 0; at < line.size();) {
+    if (const std::size_t code = CodeLength(line, at)) {
+      at += code;
+    } else if (line[at] == ' ' || line[at] == '\t') {
+      ++at;
+    } else {
+      return line[at];
+    }
+  }
+  return '\0';
+}
+
+// True when `line` may be a logon, a caller or an upload: past its indent and codes it starts
+// with the first letter of one, or with a time stamp, and it holds that line's first word
+// (codes never stand inside these words). Any other line is passed over before its codes are
+// taken out.
+bool MayMatter(std::string_view line) {
+  const auto holds = [line](std::string_view word) {
+    return line.find(word) != std::string_view::npos;
+  };
+  switch (FirstLetter(line)) {
+    case '*':
+      return holds("Logon");
+    case 'C':
+      return holds("Call");
+    case 'U':
+    case 'B':
+      return holds("ploaded");
+    case '[':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The date of a logon line's "[ 7:04 PM Wed Dec 30 2026 ]".
 std::optional<LogDate> LogonDate(std::string_view line) {
   const std::size_t open = line.find("[ ");
   const std::size_t close = line.find(" ]", open);
   if (open == std::string_view::npos || close == std::string_view::npos) return std::nullopt;
-  const std::vector<std::string_view> words = Words(line.substr(open + 2, close - open - 2));
+  const Words words(line.substr(open + 2, close - open - 2));
   if (words.size() != 6) return std::nullopt;
   const std::optional<int> month = MonthOfName(words[3]);
   const std::optional<int> day = Number(words[4]);
@@ -57,42 +105,38 @@ std::optional<std::string_view> QuotedFile(std::string_view text, std::string_vi
 
 }  // namespace
 
-std::string WithoutRenegadeColours(std::string_view line) {
-  std::string text;
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const char c = line[at];
-    const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-    if (c == '^' && IsDigit(next)) {
-      ++at;
-    } else if (c == '|' && IsDigit(next) && at + 2 < line.size() && IsDigit(line[at + 2])) {
-      at += 2;
-    } else if (c == '\x13') {
-      ++at;
+std::string_view ColourStripper::Strip(std::string_view line) {
+  if (room_.size() < line.size()) room_.resize(line.size());
+  char* out = room_.data();
+  for (std::size_t at = 0; at < line.size();) {
+    // The letters up to the next byte that may start a code, in one piece.
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != '^' && line[at] != '|' && line[at] != '\x13') ++at;
+    out = std::copy(line.begin() + static_cast<std::ptrdiff_t>(start),
+                    line.begin() + static_cast<std::ptrdiff_t>(at), out);
+    if (at == line.size()) break;
+    if (const std::size_t code = CodeLength(line, at)) {
+      at += code;
     } else {
-      text += c;
+      *out++ = line[at++];
     }
   }
-  return text;
+  return std::string_view(room_.data(), static_cast<std::size_t>(out - room_.data()));
 }
 
 void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
   std::string uploader;
   std::string date;
+  ColourStripper stripper;
   for (std::string_view raw; lines.Next(raw);) {
-    // Colour codes never stand inside these words: a line without one of them is passed over
-    // before its codes are taken out.
-    if (raw.find("ploaded") == std::string_view::npos &&
-        raw.find("Logon Node") == std::string_view::npos &&
-        raw.find("User: ") == std::string_view::npos) {
-      continue;
-    }
-    const std::string line = WithoutRenegadeColours(raw);
+    if (!MayMatter(raw)) continue;
+    const std::string_view line = stripper.Strip(raw);
     const std::string_view text = Trimmed(line);
     if (text.starts_with(kLogon)) {
       const std::optional<LogDate> logon = LogonDate(text);
       date = logon ? BulletinDate(*logon) : std::string();
       uploader.clear();
-    } else if (text.starts_with("Call # ") && text.find(kUser) != std::string_view::npos) {
+    } else if (text.starts_with(kCall) && text.find(kUser) != std::string_view::npos) {
       const std::size_t start = text.find(kUser) + kUser.size();
       const std::size_t end = text.find(" | ", start);
       uploader = std::string(

@@ -3,15 +3,23 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "readers/collected_uploads.h"
 #include "readers/line_source.h"
 
 namespace skerrow {
 
-/// `line` without Renegade's colour codes, as its StripColor() removes them: '^' and a digit,
-/// '|' and two digits, Ctrl-S and the byte after it.
-std::string WithoutRenegadeColours(std::string_view line);
+/// Lines without Renegade's colour codes, as its StripColor() removes them: '^' and a digit,
+/// '|' and two digits, Ctrl-S and the byte after it. Its room is kept from line to line.
+class ColourStripper {
+ public:
+  /// `line` without its codes; it holds until the next call.
+  std::string_view Strip(std::string_view line);
+
+ private:
+  std::vector<char> room_;
+};
 
 /// Finds the good uploads of a Renegade log, each line read without its colour codes: after
 /// its indent and an optional "[hh:mm:ss AM] " time stamp, `Uploaded: "NAME" on AREA` or

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
@@ -18,7 +17,7 @@ constexpr std::size_t kAliasColumns = 25;
 
 // The date of a call header: "@  07:04p  Wed Dec 30 2026            Node   1".
 std::optional<LogDate> HeaderDate(std::string_view line) {
-  const std::vector<std::string_view> words = Words(line.substr(kHeader.size()));
+  const Words words(line.substr(kHeader.size()));
   if (words.size() < 5) return std::nullopt;
   const std::optional<int> month = MonthOfName(words[2]);
   const std::optional<int> day = Number(words[3]);

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
@@ -27,7 +26,7 @@ std::optional<Caller> CallHeader(std::string_view line) {
   // The name ends at the last " #digits " before a time and a date.
   for (std::size_t hash = rest.rfind(" #"); hash != std::string_view::npos && hash > 0;
        hash = rest.rfind(" #", hash - 1)) {
-    const std::vector<std::string_view> words = Words(rest.substr(hash + 2));
+    const Words words(rest.substr(hash + 2), 3);
     if (words.size() < 3 || !Number(words[0]) || words[1].size() != 8 || words[1][2] != ':' ||
         words[2].size() != 10 || words[2][2] != '/' || words[2][5] != '/') {
       continue;

@@ -37,7 +37,10 @@ TEST(RenegadeLog, FindsTheGoodUploadsWithAndWithoutColourCodes) {
 }
 
 TEST(RenegadeLog, ColourCodesAreTakenOutAsStripColorTakesThem) {
-  EXPECT_EQ(WithoutRenegadeColours("^1A|12B^xC|1D\x13qE^"), "AB^xC|1DE^");
+  ColourStripper stripper;
+  EXPECT_EQ(stripper.Strip("^1A|12B^xC|1D\x13qE^"), "AB^xC|1DE^");
+  EXPECT_EQ(stripper.Strip("|1^|99"), "|1^");
+  EXPECT_EQ(stripper.Strip("\x13"), "");
 }
 
 }  // namespace

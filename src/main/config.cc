@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/cp437.h"
 #include "text/formatted_read.h"
 
 namespace skerrow {
@@ -21,6 +22,27 @@ ConfigResult ReadPath(TextReader& cfg, std::size_t max_path, std::string& path) 
   if (taken > max_path) return ConfigResult::kPathTooLong;
   path = field.data();
   return ConfigResult::kRead;
+}
+
+// Reads the next character of the name as a code page 437 byte: a byte as it stands, or in a
+// UTF-8 file one character, as Cp437Of() gives it ('?' for a byte that starts no whole one).
+bool ReadNameCharacter(TextReader& cfg, TextEncoding encoding, char& c) {
+  if (ReadChar(cfg, c) != 1) return false;
+  const auto lead = static_cast<unsigned char>(c);
+  if (encoding != TextEncoding::kUtf8 || lead < 0x80) return true;
+  std::string sequence(1, c);
+  const std::size_t length = Utf8SequenceLength(lead);
+  while (sequence.size() < length) {
+    const int next = cfg.Get();
+    if (next == TextReader::kEnd || (next & 0xc0) != 0x80) {
+      cfg.PutBack(next);
+      break;
+    }
+    sequence += static_cast<char>(next);
+  }
+  const bool whole = length > 1 && WellFormedUtf8Length(sequence) == sequence.size();
+  c = whole ? Cp437Of(Utf8CodePoint(sequence)) : '?';
+  return true;
 }
 
 constexpr std::size_t kMostSettingBytes = 1 << 20;
@@ -92,11 +114,12 @@ ConfigResult ReadSettings(TextReader& cfg, std::size_t max_path, Config& config)
 
 }  // namespace
 
-ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config) {
+ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, TextEncoding encoding,
+                        Config& config) {
   std::size_t x = 0;
   while (x != Config::kNameLength) {
     char c = 0;
-    if (ReadChar(cfg, c) != 1) break;
+    if (!ReadNameCharacter(cfg, encoding, c)) break;
     if (c == '\n') break;
     config.BBSname[x++] = c;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "readers/log_format.h"
+#include "text/text_encoding.h"
 #include "text/text_reader.h"
 #include "uploads/bulletin_format.h"
 
@@ -48,13 +49,16 @@ enum class ConfigResult {
 };
 
 /// Reads the name from line 1, character by character: at most 30 characters, up to the LF;
-/// a longer line 1 leaves the rest for the word reads. Then reads two words, the log path and
-/// the bulletin path. Paths may be up to `max_path` bytes long. From the line after the
+/// a longer line 1 leaves the rest for the word reads. In a file of `encoding` UTF-8 a
+/// character is a UTF-8 one, kept as its code page 437 byte ('?' where it has none); the paths
+/// and settings are the bytes as written, whatever the encoding. Then reads two words, the log path
+/// and the bulletin path. Paths may be up to `max_path` bytes long. From the line after the
 /// bulletin path's, each line "name = value" (the value the rest of the line, blanks trimmed at
 /// both ends) may set "log-format", "format" or "log" (one more log, as many lines as wanted);
 /// any other line is passed over. The settings end after 1 MiB, so that no file can hold the
 /// read up.
-ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, Config& config);
+ConfigResult ReadConfig(TextReader& cfg, std::size_t max_path, TextEncoding encoding,
+                        Config& config);
 
 /// Upper-cases a to z in place; every other byte stays as it is.
 void UpperCase(std::string& text);

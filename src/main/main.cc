@@ -29,7 +29,8 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
     case Request::kVersion: {
       const std::string_view text =
           command_line.request == Request::kHelp ? UsageText() : VersionText();
-      return standard_output.Write(text.data(), text.size()) ? kExitSuccess : kExitFailedOutput;
+      StandardStream text_output(StandardStream::kOutput, StandardStream::Content::kText);
+      return text_output.Write(text.data(), text.size()) ? kExitSuccess : kExitFailedOutput;
     }
     case Request::kUsageError:
       messages.Write(command_line.usage_error);
@@ -87,10 +88,11 @@ int Run(const CommandLine& command_line, StandardStream& standard_output, Messag
   }
   // What a check found, on standard output, escaped as the messages are; quiet is silent.
   if (!command_line.quiet) {
-    MessageLines report(standard_output, standard_output.IsTerminal());
+    StandardStream text_output(StandardStream::kOutput, StandardStream::Content::kText);
+    MessageLines report(text_output, text_output.IsTerminal());
     for (const std::string& line : outcome.report) {
       if (!report.Write(line)) {
-        messages.Write("cannot write the check's result: " + standard_output.Error());
+        messages.Write("cannot write the check's result: " + text_output.Error());
         return kExitFailedOutput;
       }
     }
@@ -108,11 +110,12 @@ int main(int argc, char** argv) {
   // step does: nothing left behind, the terminal handed back, one line and the step's status.
   std::set_terminate([] {
     CleanUpForAbruptEnd();
-    StandardStream(StandardStream::kError).Write("skerrow: out of memory\n", 23);
+    StandardStream(StandardStream::kError, StandardStream::Content::kText)
+        .Write("skerrow: out of memory\n", 23);
     std::_Exit(StatusIfStoppedNow());
   });
   StandardStream standard_output(StandardStream::kOutput);
-  StandardStream standard_error(StandardStream::kError);
+  StandardStream standard_error(StandardStream::kError, StandardStream::Content::kText);
   MessageLines messages(standard_error, standard_error.IsTerminal());
   try {
     const std::vector<std::string> words = CommandLineWords(argc, argv);

@@ -12,7 +12,7 @@
 #include "platform/log_files.h"
 #include "readers/log_reading.h"
 #include "scan/callers_log_scanner.h"
-#include "text/marked_utf8_source.h"
+#include "text/text_encoding.h"
 #include "text/text_reader.h"
 #include "uploads/bulletin.h"
 #include "uploads/bulletin_preview.h"
@@ -43,10 +43,26 @@ RunOutcome FailedHere(const std::string& reason) {
   return Failed(current_step.status, current_step.what, current_step.path, reason);
 }
 
+// A configuration is read whole, to tell its encoding, up to this much: far more than its
+// name, two paths and the settings that are read (1 MiB) take.
+constexpr std::size_t kMostConfigBytes = std::size_t{4} << 20;
+
+// Reads `source` to its end, or to `most` bytes, into `bytes`; false on a failed read.
+bool ReadWhole(ByteSource& source, std::size_t most, std::string& bytes) {
+  char chunk[1 << 16];
+  while (bytes.size() < most) {
+    const long n = source.Read(chunk, std::min(sizeof chunk, most - bytes.size()));
+    if (n < 0) return false;
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& identity) {
   InputFile file;
   std::string reason;
-  if (!file.Open(config_path, &reason, PathBytes::kTyped)) {
+  if (!file.Open(config_path, &reason)) {
     return Failed(kExitConfigFailed, "cannot open configuration file", config_path, reason);
   }
   if (const std::string why = file.WhyRootMayNotTrustIt(config_path); !why.empty()) {
@@ -57,10 +73,22 @@ RunOutcome LoadConfig(const char* config_path, Config& config, FileIdentity& ide
                       "may change");
   }
   identity = file.identity();
-  MarkedUtf8Source text(file);
+  std::string bytes;
+  if (!ReadWhole(file, kMostConfigBytes, bytes)) {
+    return Failed(kExitConfigFailed, "cannot read configuration file", config_path, file.Error());
+  }
+  const TextEncoding encoding = EncodingOf(bytes);
+  if (encoding == TextEncoding::kUtf16) {
+    return Failed(kExitConfigFailed, "configuration file", config_path,
+                  "is UTF-16; save it as UTF-8");
+  }
+  MemorySource text(WithoutUtf8Mark(bytes));
   TextReader cfg(text);
-  switch (ReadConfig(cfg, MaxPathLength(), config)) {
+  switch (ReadConfig(cfg, MaxPathLength(), encoding, config)) {
     case ConfigResult::kRead:
+      config.logname = SystemPathOf(config.logname, encoding);
+      config.DisplayBBS = SystemPathOf(config.DisplayBBS, encoding);
+      for (std::string& pattern : config.more_logs) pattern = SystemPathOf(pattern, encoding);
       return {kExitSuccess, {}};
     case ConfigResult::kEndedEarly:
       return Failed(kExitConfigFailed, "configuration file", config_path,

@@ -140,7 +140,9 @@ std::vector<std::string> CommandLineWords(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
-bool InputFile::Open(const std::string& path, std::string* error, PathBytes) {
+std::string SystemPathOf(const std::string& written, TextEncoding) { return written; }
+
+bool InputFile::Open(const std::string& path, std::string* error) {
   // A path's bytes are the system's names either way; a typed one is walked too, so that a
   // run as root is steered by no link or directory of another user's on the way.
   const int fd = OpenWalkedFile(path, error);

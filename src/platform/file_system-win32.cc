@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/log_files.h"
 #include "platform/interrupt.h"
+#include "platform/log_files.h"
 #include "platform/windows_text.h"
 
 namespace skerrow {
@@ -240,7 +240,7 @@ bool HeldByAnotherProgram(DWORD error, const std::wstring& target) {
 std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::string*) {
   // No wildcard search: the path names one file, whatever characters it holds.
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExW(FromUtf8(path).c_str(), GetFileExInfoStandard, &data)) {
     return std::nullopt;
   }
   constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
@@ -252,12 +252,11 @@ std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::stri
 bool IsPattern(const std::string& path) { return path.find_first_of("*?[") != std::string::npos; }
 
 bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std::string*) {
-  const std::wstring wide = WideFileName(pattern);
+  const std::wstring wide = FromUtf8(pattern);
   const auto add = [&](const std::string& path, const FILETIME& written) {
-    const std::optional<FileIdentity> identity = IdentityOf(WideFileName(path));
-    const std::int64_t ticks =
-        static_cast<std::int64_t>(static_cast<std::uint64_t>(written.dwHighDateTime) << 32 |
-                                  written.dwLowDateTime);
+    const std::optional<FileIdentity> identity = IdentityOf(FromUtf8(path));
+    const std::int64_t ticks = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime);
     found.push_back({{path, ticks}, identity.value_or(FileIdentity{})});
   };
   WIN32_FILE_ATTRIBUTE_DATA named{};
@@ -269,8 +268,8 @@ bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std:
     }
     return true;
   }
-  // Wildcards in the last component, as the system matches them; the names back in code page
-  // 437, as the configuration writes paths.
+  // Wildcards in the last component, as the system matches them; the names in UTF-8, as the
+  // program holds every path.
   const std::size_t slash = pattern.find_last_of("\\/:");
   const std::string directory = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
   WIN32_FIND_DATAW entry{};
@@ -278,10 +277,7 @@ bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std:
   if (search == INVALID_HANDLE_VALUE) return true;
   do {
     if ((entry.dwFileAttributes & kNotOrdinary) != 0) continue;
-    char name[MAX_PATH * 2] = {};
-    const int n = WideCharToMultiByte(437, 0, entry.cFileName, -1, name, sizeof name, nullptr,
-                                      nullptr);
-    if (n > 0) add(directory + name, entry.ftLastWriteTime);
+    add(directory + Utf8(entry.cFileName), entry.ftLastWriteTime);
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   return true;
@@ -310,8 +306,12 @@ std::vector<std::string> CommandLineWords(int argc, char** argv) {
   return utf8;
 }
 
-bool InputFile::Open(const std::string& path, std::string* error, PathBytes bytes) {
-  const std::wstring name = bytes == PathBytes::kTyped ? FromUtf8(path) : WideFileName(path);
+std::string SystemPathOf(const std::string& written, TextEncoding encoding) {
+  return encoding == TextEncoding::kUtf8 ? written : Cp437AsUtf8(written);
+}
+
+bool InputFile::Open(const std::string& path, std::string* error) {
+  const std::wstring name = FromUtf8(path);
   const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -357,7 +357,7 @@ void ReplacementFile::Discard() {
 bool ReplacementFile::Open(const std::string& path,
                            const std::vector<ProtectedFile>& protected_files, std::string* error,
                            Intent intent) {
-  const std::wstring given = WideFileName(path);
+  const std::wstring given = FromUtf8(path);
   if (NamesADevice(given)) {
     *error = "not a regular file";
     return false;
@@ -509,7 +509,19 @@ bool ReplacementFile::Commit(std::string* error) {
 bool StandardStream::Write(const char* bytes, std::size_t size) {
   DWORD code = 0;
   const HANDLE stream = GetStdHandle(which_ == kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  const bool ok = WriteAll(stream, bytes, size, &code);
+  bool ok = true;
+  if (content_ == Content::kBytes) {
+    ok = WriteAll(stream, bytes, size, &code);
+  } else if (DWORD mode = 0; GetConsoleMode(stream, &mode)) {
+    const std::wstring wide = FromUtf8(std::string(bytes, size));
+    DWORD written = 0;
+    ok = wide.empty() ||
+         WriteConsoleW(stream, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    if (!ok) code = GetLastError();
+  } else {
+    const std::string shown = InConsoleCodePage(FromUtf8(std::string(bytes, size)));
+    ok = WriteAll(stream, shown.data(), shown.size(), &code);
+  }
   if (!ok) error_ = static_cast<int>(code);
   return ok;
 }

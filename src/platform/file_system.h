@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/byte_stream.h"
+#include "text/text_encoding.h"
 
 namespace skerrow {
 
@@ -28,11 +29,11 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-/// What a path's bytes mean. A path written in the configuration is code page 437, as DOS wrote
-/// it (on POSIX, bytes as they stand); a path typed on the command line is as the command line
-/// gave it (see CommandLineWords). On POSIX both are followed name by name, checked as
-/// WalkPath() in safe_path-posix.h says.
-enum class PathBytes { kWritten, kTyped };
+/// The system's name of a path written in a configuration of `encoding`: on POSIX the bytes as
+/// written, in whatever encoding the names of the file system are; on Windows, where every path
+/// the program holds is UTF-8 (as CommandLineWords() gives a typed one), the path decoded from
+/// code page 437 or taken as the UTF-8 it is.
+std::string SystemPathOf(const std::string& written, TextEncoding encoding);
 
 /// The words of the command line, the program's name first, as the file services take a path
 /// typed there: on POSIX `argv` as it is; on Windows the command line's own Unicode words, in
@@ -57,7 +58,7 @@ class InputFile final : public ByteSource {
   /// is refused. A FIFO is waited on for up to ten seconds until a writer has written to it or
   /// has come and gone (then it reads as empty); with none in that time it is refused, "no
   /// program writes to it".
-  bool Open(const std::string& path, std::string* error, PathBytes bytes = PathBytes::kWritten);
+  bool Open(const std::string& path, std::string* error);
   long Read(char* buffer, std::size_t capacity) override;
   std::string Error() const override;
   /// The open file's identity.
@@ -143,11 +144,15 @@ class ReplacementFile final : public ByteSink {
   int error_ = 0;
 };
 
-/// Standard output or standard error, unbuffered: every write goes out at once.
+/// Standard output or standard error, unbuffered: every write goes out at once. Bytes go out
+/// as they are; text (UTF-8, the program's messages) goes out as the reader sees it: on POSIX
+/// as it is, on Windows in UTF-16 to a console and in the console's code page to a file or pipe.
 class StandardStream final : public ByteSink {
  public:
   enum Which { kOutput, kError };
-  explicit StandardStream(Which which) : which_(which) {}
+  enum class Content { kBytes, kText };
+  explicit StandardStream(Which which, Content content = Content::kBytes)
+      : which_(which), content_(content) {}
   bool Write(const char* bytes, std::size_t size) override;
   /// True when the stream goes to a terminal (or console).
   bool IsTerminal() const;
@@ -155,6 +160,7 @@ class StandardStream final : public ByteSink {
 
  private:
   Which which_;
+  [[maybe_unused]] Content content_;  // read by the Windows build only
   int error_ = 0;
 };
 

@@ -59,15 +59,53 @@ TEST_F(Run, CompleteRunWritesTheBulletinAndNothingElse) {
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"bbs.cfg", "callers.log", "uploads.bbs"}));
 }
 
-TEST_F(Run, AConfigurationSavedAsUtf8WithItsMarkIsReadAsCodePage437) {
-  dir_.Write("callers.log", kLog);
-  // As Notepad saves it: the byte-order mark, then UTF-8.
-  dir_.Write("bbs.cfg",
-             "\xef\xbb\xbf"
-             "Caf\xc3\xa9 \xe2\x98\x95\r\ncallers.log\r\nuploads.bbs\r\n");
-  const Finished run = Skerrow({"bbs.cfg"});
-  ASSERT_EQ(run.status, 0) << run.standard_error;
-  EXPECT_EQ(dir_.Read("uploads.bbs"), ExpectedBulletin("Caf\x82 ?", kLogRows));
+// One configuration as each editor saves it, with a directory of a non-ASCII name: the title
+// is code page 437 bytes whatever the file's encoding; the paths are the file system's names.
+TEST(RunConfiguration, EveryWayAnEditorSavesItReadsRight) {
+  struct Case {
+    std::string what;
+    std::string name;       // line 1 as saved
+    std::string directory;  // the log's directory, as saved and as the file system names it
+    std::string mark;
+    std::string title;  // the title's bytes in the bulletin
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 with the mark", "Caf\xc3\xa9 \xe2\x98\x95",
+       "B\xc3\xbc"
+       "cher",
+       "\xef\xbb\xbf", "Caf\x82 ?"},
+      {"UTF-8 without the mark", "Caf\xc3\xa9 Node",
+       "B\xc3\xbc"
+       "cher",
+       "", "Caf\x82 Node"},
+      {"code page 437", "Caf\x82 Node", "logs", "", "Caf\x82 Node"},
+      {"code page 1252 with ASCII paths, its bytes as code page 437 ones", "Caf\xe9 Node", "logs",
+       "", "Caf\xe9 Node"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    fs::create_directory(dir.path() / c.directory);
+    dir.Write(c.directory + "/callers.log", kLog);
+    dir.Write("bbs.cfg",
+              c.mark + c.name + "\r\n" + c.directory + "/callers.log\r\nuploads.bbs\r\n");
+    const Finished run = RunSkerrow({{"bbs.cfg"}, dir.path()});
+    ASSERT_EQ(run.status, 0) << c.what << ": " << run.standard_error;
+    EXPECT_EQ(dir.Read("uploads.bbs"), ExpectedBulletin(c.title, kLogRows)) << c.what;
+  }
+}
+
+TEST(RunConfiguration, Utf16IsRefusedWithWhatToDo) {
+  ScratchDirectory dir;
+  dir.Write("callers.log", kLog);
+  dir.Write("uploads.bbs", kOldBulletin);
+  for (const std::string mark : {"\xff\xfe", "\xfe\xff"}) {
+    dir.Write("bbs.cfg", mark + std::string("B\0B\0S\0\n\0", 8));
+    const Finished run = RunSkerrow({{"bbs.cfg"}, dir.path()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.standard_error,
+              "skerrow: configuration file 'bbs.cfg': is UTF-16; save it as UTF-8\n");
+    EXPECT_EQ(dir.Read("uploads.bbs"), kOldBulletin);
+  }
 }
 
 TEST_F(Run, ExistingBulletinIsReplacedWholeAndKeepsItsPermissions) {

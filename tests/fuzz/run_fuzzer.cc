@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view log_bytes = input.substr(1 + config_size);
 
   Config config;
-  MemorySource config_source(config_bytes, 5);
+  MemorySource config_source(WithoutUtf8Mark(config_bytes), 5);
   TextReader cfg(config_source, 3);
-  ReadConfig(cfg, 64, config);
+  ReadConfig(cfg, 64, EncodingOf(config_bytes), config);
   Check(config.logname.size() <= 65 && config.DisplayBBS.size() <= 65);
 
   const std::size_t chunk =

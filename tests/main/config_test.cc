@@ -14,11 +14,12 @@ struct Read {
   Config config;
 };
 
+// Reads `bytes` as a run reads a configuration file: in the encoding they are written in.
 Read ReadFrom(std::string_view bytes, std::size_t max_path = 4095) {
-  MemorySource source(bytes, 7);
+  MemorySource source(WithoutUtf8Mark(bytes), 7);
   TextReader cfg(source, 3);
   Read read{ConfigResult::kReadFailed, {}};
-  read.result = ReadConfig(cfg, max_path, read.config);
+  read.result = ReadConfig(cfg, max_path, EncodingOf(bytes), read.config);
   return read;
 }
 
@@ -126,8 +127,56 @@ TEST(ReadConfig, WordThatNeverEndsStopsPastTheLongestPath) {
     EndlessSource source(byte);
     TextReader cfg(source, 4096);
     Config config;
-    EXPECT_EQ(ReadConfig(cfg, 4095, config), ConfigResult::kPathTooLong) << int{byte};
+    EXPECT_EQ(ReadConfig(cfg, 4095, TextEncoding::kCp437, config), ConfigResult::kPathTooLong)
+        << int{byte};
     EXPECT_LE(source.bytes_read, 3u * 4096) << "read no further than it must";
+  }
+}
+
+// One configuration as editors save it: the name is code page 437 in the bulletin whatever the
+// file's encoding, 30 characters counted as characters; the paths are the bytes as written.
+TEST(ReadConfig, NameIsCodePage437AndPathsAreBytesAsWrittenInEveryEncoding) {
+  struct Case {
+    std::string what;
+    std::string file;
+    std::string name;
+    std::string log;
+  };
+  const std::string utf8_path = "/srv/bbs/B\xc3\xbc" "cher/callers.log";
+  const std::vector<Case> cases = {
+      {"UTF-8 with the mark",
+       "\xef\xbb\xbf"
+       "Caf\xc3\xa9 Node\n" +
+           utf8_path + "\nout\n",
+       "Caf\x82 Node", utf8_path},
+      {"UTF-8 without the mark", "Caf\xc3\xa9 Node\n" + utf8_path + "\nout\n", "Caf\x82 Node",
+       utf8_path},
+      {"code page 437",
+       "Caf\x82 Node\nC:\\B\x81"
+       "cher\\CALLERS.LOG\nout\n",
+       "Caf\x82 Node",
+       "C:\\B\x81"
+       "cher\\CALLERS.LOG"},
+      // Windows-1252, ASCII paths: not UTF-8, so its bytes stand as code page 437 ones.
+      {"code page 1252", "Caf\xe9 Node\nC:\\BBS\\CALLERS.LOG\nout\n", "Caf\xe9 Node",
+       "C:\\BBS\\CALLERS.LOG"},
+      {"a character without a letter in code page 437", "tea \xe2\x98\x95\nlog\nout\n", "tea ?",
+       "log"},
+      {"30 UTF-8 characters are 30 characters",
+       "\xef\xbb\xbf" + std::string(29, 'x') + "\xc3\xa9\nlog\nout\n",
+       std::string(29, 'x') + "\x82", "log"},
+      {"a mark before bytes that are no UTF-8",
+       "\xef\xbb\xbf"
+       "a\xc3"
+       "b\x80\nlog\nout\n",
+       "a?b?", "log"},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadFrom(c.file);
+    EXPECT_EQ(read.result, ConfigResult::kRead) << c.what;
+    EXPECT_EQ(std::string(read.config.BBSname), c.name) << c.what;
+    EXPECT_EQ(read.config.logname, c.log) << c.what;
+    EXPECT_FALSE(read.config.name_ran_into_paths) << c.what;
   }
 }
 

@@ -300,7 +300,8 @@ int main(int argc, char** argv) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   } else if (error_line) {
-    const std::wstring name = L"a-configuration-whose-name-is-long-enough-to-wrap.cfg";
+    // A name beyond ASCII, which the console must show as typed.
+    const std::wstring name = L"a-configuration-in-B\u00fccher-whose-name-is-long-enough-to-wrap.cfg";
     // The line as the run writes it into a file, and then on the console.
     if (!RunToEnd(program + name, output, output, false) ||
         !RunToEnd(program + name, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
@@ -309,18 +310,25 @@ int main(int argc, char** argv) {
       return 1;
     }
     CloseHandle(output);
-    std::string line = FileBytes("skerrow-output.txt");
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.size() <= Screen::kColumns || line.size() > 2 * Screen::kColumns) {
-      std::fprintf(report, "the error line is %zu bytes: '%s'\n", line.size(), line.c_str());
+    // In a file, the line is in the console's code page, as a program reading it takes it.
+    std::string bytes = FileBytes("skerrow-output.txt");
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+    std::wstring line(bytes.size(), L'\0');
+    line.resize(static_cast<std::size_t>(MultiByteToWideChar(GetConsoleOutputCP(), 0, bytes.data(),
+                                                             static_cast<int>(bytes.size()),
+                                                             line.data(),
+                                                             static_cast<int>(line.size()))));
+    if (line.size() <= Screen::kColumns || line.size() > 2 * Screen::kColumns ||
+        line.find(name) == std::wstring::npos) {
+      std::fprintf(report, "the error line is %zu characters, without the name: '%s'\n",
+                   line.size(), bytes.c_str());
       return 1;
     }
-    // As a person reads it: wrapped at the console's edge onto the next row.
+    // As a person reads it: wrapped at the console's edge onto the next row, the name as typed.
     expected.rows.assign(
         2, std::vector<Expected::Cell>(Screen::kColumns, Expected::Cell{U' ', before.wAttributes}));
     for (std::size_t i = 0; i < line.size() && i < 2 * Screen::kColumns; ++i) {
-      expected.rows[i / Screen::kColumns][i % Screen::kColumns].glyph =
-          static_cast<unsigned char>(line[i]);
+      expected.rows[i / Screen::kColumns][i % Screen::kColumns].glyph = line[i];
     }
     expected.cursor_column = 1;
     expected.cursor_row = 3;

@@ -65,17 +65,34 @@ run bbs.cfg
 check "bulletin cannot be written: status 4" test "$status" -eq 4
 check "bulletin cannot be written: no temporary file" test "$(ls -A "$work/case" | sort | tr '\n' ' ')" = "bbs.cfg stderr stdout "
 
-# A configuration that Notepad saved as UTF-8, with its byte-order mark: the BBS name is read
-# as the same name in code page 437.
-prepare "$(printf '\357\273\277Caf\303\251 Node\r\ncallers.log\r\nlatest.bbs\r\n')"
-cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+# One configuration as each editor saves it, its log in a folder of a non-ASCII name where
+# the encoding can say so: the title in code page 437, the folder found.
+saved_form() {  # saved_form WHAT CONFIG_TEXT FOLDER TITLE
+  prepare "$2"
+  mkdir -p "$work/case/$3"
+  cp "$fixtures/uploads-3.log" "$work/case/$3/callers.log"
+  run bbs.cfg
+  check "$1: status 0" test "$status" -eq 0
+  check "$1: the title in code page 437" \
+    env LC_ALL=C grep -q "                      $4 last 15 Uploads!" "$work/case/latest.bbs"
+}
+saved_form "UTF-8 configuration with its mark" \
+  "$(printf '\357\273\277Caf\303\251 Node\r\nB\303\274cher\\callers.log\r\nlatest.bbs\r\n')" \
+  "Bücher" $'Caf\x82 Node'
+saved_form "UTF-8 configuration without the mark" \
+  "$(printf 'Caf\303\251 Node\r\nB\303\274cher\\callers.log\r\nlatest.bbs\r\n')" \
+  "Bücher" $'Caf\x82 Node'
+saved_form "code page 437 configuration" \
+  "$(printf 'Caf\202 Node\r\nB\201cher\\callers.log\r\nlatest.bbs\r\n')" "Bücher" $'Caf\x82 Node'
+saved_form "code page 1252 configuration with ASCII paths" \
+  "$(printf 'Caf\351 Node\r\nlogs\\callers.log\r\nlatest.bbs\r\n')" "logs" $'Caf\xe9 Node'
+prepare ""
+printf '\377\376B\000B\000S\000' >"$work/case/bbs.cfg"
 run bbs.cfg
-check "UTF-8 configuration with its mark: status 0" test "$status" -eq 0
-check "UTF-8 configuration with its mark: the name in code page 437" \
-  env LC_ALL=C grep -q $'                      Caf\x82 Node last 15 Uploads!' "$work/case/latest.bbs"
+check "UTF-16 configuration: status 2" test "$status" -eq 2
+check "UTF-16 configuration: says what to do" grep -q "is UTF-16; save it as UTF-8" "$work/case/stderr"
 
-# The configuration path as typed, whatever its characters; the paths inside the configuration
-# stay code page 437.
+# The configuration path as typed, whatever its characters.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
 mv "$work/case/bbs.cfg" "$work/case/café ☕.cfg"
 cp "$fixtures/uploads-3.log" "$work/case/callers.log"

@@ -3,9 +3,11 @@
 #include <aclapi.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
@@ -125,30 +127,6 @@ bool SetDoomed(HANDLE file, bool doomed) {
          0;
 }
 
-// Removes what runs that a crash or a power cut ended left in `directory`: files named
-// ".skerrow-" and digits, neither directories nor links, that no program has open (a live run
-// holds its own open), so that they can be opened with no sharing at all; each goes when that
-// handle is closed. Housekeeping only: what cannot be opened so is left alone.
-void RemoveLeftovers(const std::wstring& directory) {
-  constexpr std::wstring_view kPrefix = L".skerrow-";
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((directory + L"\\.skerrow-*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring_view name = found.cFileName;
-    const bool leftover =
-        name.size() > kPrefix.size() && name.starts_with(kPrefix) &&
-        name.find_first_not_of(L"0123456789", kPrefix.size()) == std::wstring_view::npos &&
-        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    if (!leftover) continue;
-    const HANDLE file = CreateFileW(
-        (directory + L"\\" + std::wstring(name)).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-        FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-}
-
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
@@ -161,9 +139,94 @@ bool SetAttributes(HANDLE file, DWORD attributes) {
   return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-// Gives the new file `file`, at `path`, the access list of the old one at `target` as it
-// stands (its own entries, and whether it takes those of its folder), and its owner where the
-// account may set it; false with the reason in `error` when the list cannot be read or set.
+// Removes what runs that a crash or a power cut ended left in `directory`: files named
+// ".skerrow-" and digits, neither directories nor links, that no program has open (a live run
+// holds its own open), so that they can be opened with no sharing at all; each loses its
+// read-only, hidden and system attributes (a run killed after giving it the old bulletin's
+// left them, and a read-only file cannot be deleted) and goes when that handle is closed.
+// Housekeeping only: what cannot be opened so is left alone.
+void RemoveLeftovers(const std::wstring& directory) {
+  constexpr std::wstring_view kPrefix = L".skerrow-";
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((directory + L"\\.skerrow-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view name = found.cFileName;
+    const bool leftover =
+        name.size() > kPrefix.size() && name.starts_with(kPrefix) &&
+        name.find_first_not_of(L"0123456789", kPrefix.size()) == std::wstring_view::npos &&
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (!leftover) continue;
+    const HANDLE file = CreateFileW((directory + L"\\" + std::wstring(name)).c_str(),
+                                    DELETE | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    if (SetAttributes(file, FILE_ATTRIBUTE_NORMAL)) SetDoomed(file, true);
+    CloseHandle(file);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// True when the lists `a` and `b` hold the same entries in the same order.
+bool SameEntries(const ACL* a, const ACL* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  if (a->AceCount != b->AceCount) return false;
+  for (DWORD i = 0; i < a->AceCount; ++i) {
+    void* from_a = nullptr;
+    void* from_b = nullptr;
+    if (!GetAce(const_cast<ACL*>(a), i, &from_a) || !GetAce(const_cast<ACL*>(b), i, &from_b)) {
+      return false;
+    }
+    const WORD size = static_cast<const ACE_HEADER*>(from_a)->AceSize;
+    if (size != static_cast<const ACE_HEADER*>(from_b)->AceSize ||
+        std::memcmp(from_a, from_b, size) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when `list` holds nothing set on the file itself: every entry comes from its folder,
+// as the new file's will (or there is no entry at all).
+bool OnlyInherited(const ACL* list) {
+  if (list == nullptr) return false;  // no list at all: everyone may do anything, as set
+  for (DWORD i = 0; i < list->AceCount; ++i) {
+    void* entry = nullptr;
+    if (!GetAce(const_cast<ACL*>(list), i, &entry)) return false;
+    if ((static_cast<const ACE_HEADER*>(entry)->AceFlags & INHERITED_ACE) == 0) return false;
+  }
+  return true;
+}
+
+// True when the run's account may give a file to another owner: its token lists the privilege
+// to restore files, enabled or not. Only then is an owner that cannot be set a failure.
+bool MaySetOwners() {
+  HANDLE token = nullptr;
+  LUID restore{};
+  if (!LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &restore) ||
+      !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    return false;
+  }
+  DWORD size = 0;
+  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  bool listed = false;
+  if (size != 0 && GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size)) {
+    const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+    for (DWORD i = 0; i < privileges->PrivilegeCount && !listed; ++i) {
+      const LUID& luid = privileges->Privileges[i].Luid;
+      listed = luid.LowPart == restore.LowPart && luid.HighPart == restore.HighPart;
+    }
+  }
+  CloseHandle(token);
+  return listed;
+}
+
+// Gives the new file `file`, at `path`, the access list of the old one at `target` where it
+// was set on that file (its own entries, and whether it takes those of its folder; a list
+// only inherited is the folder's, which the new file inherits too), and its owner; false with
+// the reason in `error` when the list cannot be read or set, or the owner cannot be set by an
+// account that may set owners. Another account's new file stays its own.
 bool HandOnAccessList(HANDLE file, const std::wstring& path, const std::wstring& target,
                       std::string* error) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -179,22 +242,86 @@ bool HandOnAccessList(HANDLE file, const std::wstring& path, const std::wstring&
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
   GetSecurityDescriptorControl(descriptor, &control, &revision);
-  const SECURITY_INFORMATION which =
-      DACL_SECURITY_INFORMATION |
-      ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
-                                          : UNPROTECTED_DACL_SECURITY_INFORMATION);
-  const DWORD set = SetSecurityInfo(file, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
+  const bool protected_list = (control & SE_DACL_PROTECTED) != 0;
+  // The new file's own list, as its folder gave it: where the old one's is the same, nothing
+  // is handed on (Wine, which shows a list made from a file's mode, widens the mode of a file
+  // that is given one).
+  PSECURITY_DESCRIPTOR own_descriptor = nullptr;
+  PACL own = nullptr;
+  const bool same = GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &own, nullptr, &own_descriptor) == ERROR_SUCCESS &&
+                    SameEntries(list, own);
+  if (own_descriptor != nullptr) LocalFree(own_descriptor);
+  DWORD set = ERROR_SUCCESS;
+  if (protected_list || !(same || OnlyInherited(list))) {
+    const SECURITY_INFORMATION which =
+        DACL_SECURITY_INFORMATION | (protected_list ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                    : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    set = SetSecurityInfo(file, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
+  }
+  DWORD owned = ERROR_SUCCESS;
   if (set == ERROR_SUCCESS) {
-    // Only an account with the privilege may give a file away: otherwise the new one is its.
-    SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
-                          OWNER_SECURITY_INFORMATION, owner, nullptr, nullptr, nullptr);
+    owned = SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                                  OWNER_SECURITY_INFORMATION, owner, nullptr, nullptr, nullptr);
   }
   LocalFree(descriptor);
   if (set != ERROR_SUCCESS) {
     *error = "cannot keep the access list of the old bulletin: " + SystemReason(set);
     return false;
   }
+  if (owned != ERROR_SUCCESS && MaySetOwners()) {
+    *error = "cannot keep the owner of the old bulletin: " + SystemReason(owned);
+    return false;
+  }
   return true;
+}
+
+// Whether `token` is granted `access` to an object of `descriptor`.
+bool Granted(PSECURITY_DESCRIPTOR descriptor, HANDLE token, DWORD access) {
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  PRIVILEGE_SET privileges{};
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL status = FALSE;
+  return AccessCheck(descriptor, token, access, &mapping, &privileges, &privileges_size, &granted,
+                     &status) &&
+         status;
+}
+
+// True when the folder `directory` is known to let the run make a file in it that it may then
+// not delete: it grants adding a file, but neither deleting its files nor, on the file the
+// run would make there, deletion (as the folder's inherited entries would give it). Where the
+// system cannot tell (a call fails), false: the run goes on as before.
+bool MakesButKeeps(const std::wstring& directory) {
+  PSECURITY_DESCRIPTOR folder = nullptr;
+  if (GetNamedSecurityInfoW(
+          directory.c_str(), SE_FILE_OBJECT,
+          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+          nullptr, nullptr, nullptr, nullptr, &folder) != ERROR_SUCCESS) {
+    return false;
+  }
+  HANDLE process_token = nullptr;
+  HANDLE token = nullptr;
+  bool keeps = false;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token) &&
+      DuplicateToken(process_token, SecurityImpersonation, &token) &&
+      Granted(folder, token, FILE_ADD_FILE) && !Granted(folder, token, FILE_DELETE_CHILD)) {
+    GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                               FILE_ALL_ACCESS};
+    PSECURITY_DESCRIPTOR file = nullptr;
+    if (CreatePrivateObjectSecurityEx(
+            folder, nullptr, &file, nullptr, FALSE,
+            SEF_DACL_AUTO_INHERIT | SEF_AVOID_OWNER_CHECK | SEF_AVOID_PRIVILEGE_CHECK, token,
+            &mapping)) {
+      keeps = !Granted(file, token, DELETE);
+      DestroyPrivateObjectSecurity(&file);
+    }
+  }
+  if (token != nullptr) CloseHandle(token);
+  if (process_token != nullptr) CloseHandle(process_token);
+  LocalFree(folder);
+  return keeps;
 }
 
 // Renames the file `from` (open here, sharing its deletion) to `to`, replacing the file there,
@@ -379,6 +506,13 @@ bool ReplacementFile::Open(const std::string& path,
         return false;
       }
     }
+  }
+  // A file made there could not be taken away again if the run fails: refused first, as the
+  // build for Linux refuses an append-only directory.
+  if (MakesButKeeps(DirectoryOf(target))) {
+    *error = "'" + Utf8(DirectoryOf(target)) +
+             "' lets files be made in it but not deleted: no file in it can be replaced";
+    return false;
   }
   target_ = Utf8(target);
   if (intent == Intent::kReplace) RemoveLeftovers(DirectoryOf(target));

@@ -228,6 +228,27 @@ if [ -n "$held_pid" ]; then
   wait "$held_pid" 2>/dev/null
 fi
 
+# A leftover of a run killed after it gave the new file a read-only, hidden bulletin's
+# attributes goes too.
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+echo "part of a bulletin" >"$work/case/.skerrow-555"
+chmod 0444 "$work/case/.skerrow-555"
+(cd "$work/case" && "$wine" cmd /c attrib +h .skerrow-555 >/dev/null 2>&1)
+run bbs.cfg
+check "read-only leftover: status 0" test "$status" -eq 0
+check "read-only leftover: removed" test ! -e "$work/case/.skerrow-555"
+
+# An old bulletin with the access list Wine shows for a file of mode 0644, the same as a new
+# file's, keeps its mode: no list is handed on, so none widens it.
+prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
+cp "$fixtures/uploads-3.log" "$work/case/callers.log"
+echo "the old bulletin" >"$work/case/latest.bbs"
+chmod 0644 "$work/case/latest.bbs"
+run bbs.cfg
+check "mode 0644: status 0" test "$status" -eq 0
+check "mode 0644: kept" test "$(stat -c %a "$work/case/latest.bbs")" = 644
+
 # A bulletin that the BBS holds open without letting it be replaced stays as it is, whole: the
 # run waits a few seconds for it, then ends with status 4 and says why.
 holder=$(dirname "$exe")/hold_file.exe

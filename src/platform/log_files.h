@@ -24,8 +24,8 @@ bool IsPattern(const std::string& path);
 
 /// Adds to `found` the regular files `pattern` names: the file it names where one stands
 /// there (brackets and all), otherwise every regular file its wildcards match ('*', '?' and
-/// "[...]", in any component on POSIX, in the last one on Windows; a name that starts with a
-/// dot only where the pattern's does). Each is followed as WalkPath() follows a configuration's
+/// "[...]", in any component; a name that starts with a dot only where the pattern's does;
+/// on Windows whatever the case of the names). Each is followed as WalkPath() follows a configuration's
 /// paths; false with the reason in `refused` where the way to one is refused. What matches no
 /// file adds nothing.
 bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std::string* refused);

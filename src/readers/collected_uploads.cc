@@ -34,14 +34,20 @@ void CollectedUploads::Straighten() {
   oldest_ = 0;
 }
 
-void CollectedUploads::TakeBack(std::string_view file) {
+bool CollectedUploads::TakeBackLast(std::string_view file) {
   Straighten();
   for (auto upload = places_.rbegin(); upload != places_.rend(); ++upload) {
     if (upload->file == file) {
       places_.erase(std::next(upload).base());
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+void CollectedUploads::TakeBack(std::string_view file) {
+  // No more than the uploads a file keeps can be taken back from the one before.
+  if (!TakeBackLast(file) && unmatched_.size() < kKept) unmatched_.emplace_back(file);
 }
 
 std::vector<CollectedUpload> CollectedUploads::uploads() const {

@@ -33,8 +33,13 @@ class CollectedUploads final : public UploadSink {
   void Keep(std::string_view file, std::string_view uploader, std::string_view date,
             TextCode code = TextCode::kCp437, std::uint64_t order = 0);
   /// Takes back the last upload of `file`, which the package then rejected (a failed upload
-  /// test, a file it could not enter); nothing where there is none.
+  /// test, a file it could not enter). Where this file holds none, the name is kept for the
+  /// file before it (a log rotated between the upload and its rejection): unmatched().
   void TakeBack(std::string_view file);
+  /// Takes back the last upload of `file`, as a newer file asks; false where there is none.
+  bool TakeBackLast(std::string_view file);
+  /// The names taken back that this file held no upload of, in their order; the first kKept.
+  const std::vector<std::string>& unmatched() const { return unmatched_; }
 
   void AddUpload(const FileNameField& file, const UploaderField& uploader, const DateField& date,
                  std::uint64_t number) override;
@@ -50,6 +55,7 @@ class CollectedUploads final : public UploadSink {
 
   std::vector<CollectedUpload> places_;  // a ring, its oldest at `oldest_` once full
   std::size_t oldest_ = 0;
+  std::vector<std::string> unmatched_;
 };
 
 /// Hands `uploads` on to `sink` in their order, numbered from `first`; returns the next number.

@@ -59,6 +59,9 @@ LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener
   std::vector<CollectedUploads> found(files.size());
   const bool merged = format == LogFormat::kMystic;
   std::size_t first = files.size();
+  // What the newer files took back of uploads they did not hold: the last ones of those names
+  // in the files before them.
+  std::vector<std::string> taken_back;
   for (std::uint64_t kept = 0; first > 0 && (merged || kept < enough);) {
     --first;
     std::unique_ptr<ByteSource> source = opener.Open(files[first], &read.error);
@@ -69,6 +72,13 @@ LogsRead ReadLogs(LogFormat format, const std::vector<LogFile>& files, LogOpener
       return read;
     }
     ++read.files_read;
+    if (!merged) {
+      std::vector<std::string> still = found[first].unmatched();
+      for (const std::string& name : taken_back) {
+        if (!found[first].TakeBackLast(name)) still.push_back(name);
+      }
+      taken_back = std::move(still);
+    }
     kept += found[first].size();
   }
   std::vector<CollectedUpload> uploads;

@@ -130,6 +130,33 @@ TEST(LogReading, MysticsNodesAreMergedByTheirTimeStamps) {
   EXPECT_STREQ(list[13].Uploader, "Bo");
 }
 
+// A log rotated between an upload and its rejection: the newer file takes the upload back from
+// the older one, and only the upload of that name nearest before it.
+TEST(LogReading, ARejectionTakesTheUploadBackFromTheFileBefore) {
+  const auto record = [](const std::string& level, const std::string& msg) {
+    return "{\"username\":\"Ada\",\"level\":" + level + ",\"msg\":\"" + msg +
+           "\",\"time\":\"2026-12-31T00:10:00.000Z\"}\n";
+  };
+  const auto moved = [&](const std::string& file) {
+    return record("20", "Moved upload to area { path: '/up/" + file + "' }");
+  };
+  MemoryLogs logs;
+  logs.files["enigma-bbs.log.1"] = moved("TWICE.ZIP") + moved("GONE.ZIP") + moved("TWICE.ZIP");
+  logs.files["enigma-bbs.log.0"] =
+      record("40", "Failed persisting upload to database { path: '/up/GONE.ZIP' }") +
+      record("40", "Failed persisting upload to database { path: '/up/TWICE.ZIP' }") +
+      moved("NEW.ZIP");
+  UploadList list;
+  const auto local = [](std::int64_t) { return std::optional<LogDate>(LogDate{2026, 12, 31}); };
+  const LogsRead read = ReadLogs(LogFormat::kEnigma, {{"enigma-bbs.log.1"}, {"enigma-bbs.log.0"}},
+                                 logs, list, UploadList::kPlaces, local);
+  ASSERT_FALSE(read.failed) << read.error;
+  list.Organize();
+  const std::vector<std::string> names = {list[14].FileName, list[13].FileName};
+  EXPECT_EQ(names, (std::vector<std::string>{"TWICE.ZIP", "NEW.ZIP"}));
+  EXPECT_EQ(read.uploads, 2u);
+}
+
 TEST(LogReading, AFileThatCannotBeOpenedEndsTheReadingWithItsPath) {
   MemoryLogs logs;
   logs.files["b.log"] = "";

@@ -92,6 +92,26 @@ run bbs.cfg
 check "UTF-16 configuration: status 2" test "$status" -eq 2
 check "UTF-16 configuration: says what to do" grep -q "is UTF-16; save it as UTF-8" "$work/case/stderr"
 
+# A wildcard in a folder's component and in the file's, whatever the case: the same
+# bulletin as the native build writes for the same files named in their own case.
+make_nodes() {  # make_nodes DIRECTORY
+  for node in 1 2; do
+    mkdir -p "$1/logs/node$node"
+    cp "$fixtures/uploads-$((node == 1 ? 16 : 3)).log" "$1/logs/node$node/callers.log"
+    touch -d "2026-12-0$node 12:00" "$1/logs/node$node/callers.log"
+  done
+}
+rm -rf "$work/native-nodes" && mkdir "$work/native-nodes"
+make_nodes "$work/native-nodes"
+printf 'Driftwood\r\nlogs/node*/callers.log\r\nlatest.bbs\r\n' >"$work/native-nodes/bbs.cfg"
+(cd "$work/native-nodes" && setsid "$native" -q bbs.cfg </dev/null)
+prepare "$(printf 'Driftwood\r\nLOGS\\NODE?\\CALLERS.*\r\nlatest.bbs\r\n')"
+make_nodes "$work/case"
+run bbs.cfg
+check "wildcards in folders: status 0" test "$status" -eq 0
+check "wildcards in folders: both nodes' uploads" \
+  cmp -s "$work/case/latest.bbs" "$work/native-nodes/latest.bbs"
+
 # The configuration path as typed, whatever its characters.
 prepare "$(printf 'Driftwood\r\ncallers.log\r\nlatest.bbs\r\n')"
 mv "$work/case/bbs.cfg" "$work/case/café ☕.cfg"

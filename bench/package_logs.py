@@ -7,7 +7,8 @@ Makes two logs of each package once in DIRECTORY from a seeded generator, with v
 "realistic", calls that read messages and download (3 to 12 lines of it) of which one in eight
 uploads one or two files, and "dense", calls of nothing but 0 to 4 uploads, a fifth of them
 failed. Prints for each the medians of skerrow and of the floor and their ratio paired round
-by round, with its range.
+by round, with its range; and the line floor (skerrow_line_floor: every line handed out and
+its first byte looked at, what any reader must do) against the same floor.
 """
 import os
 import random
@@ -164,6 +165,7 @@ def seconds(argv, cwd):
 def main():
     skerrow = os.path.abspath(sys.argv[1])
     floor = os.path.join(os.path.dirname(skerrow), "skerrow_read_floor")
+    line_floor = os.path.join(os.path.dirname(skerrow), "skerrow_line_floor")
     directory = os.path.abspath(sys.argv[2])
     size = int(sys.argv[3]) if len(sys.argv) > 3 else 256 << 20
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 7
@@ -174,14 +176,16 @@ def main():
         config = os.path.join(directory, f"{package}.cfg")
         with open(config, "w") as cfg:
             cfg.write(f"BBS\n{log}\n{directory}/{package}.bbs\nlog-format = {package}\n")
-        ours, floors, ratios = [], [], []
+        ours, floors, ratios, line_ratios = [], [], [], []
         for _ in range(rounds):
             ours.append(seconds([skerrow, "-q", config], directory))
             floors.append(seconds([floor, "--first-pass", log], directory))
             ratios.append(ours[-1] / floors[-1])
+            line_ratios.append(seconds([line_floor, log], directory) / floors[-1])
         print(f"{package + ' ' + shape:<21} skerrow {statistics.median(ours) * 1000:8.1f} ms   floor "
               f"{statistics.median(floors) * 1000:7.1f} ms   ratio {statistics.median(ratios):5.2f}"
-              f" ({min(ratios):.2f} to {max(ratios):.2f}, {rounds} pairs)")
+              f" ({min(ratios):.2f} to {max(ratios):.2f}, {rounds} pairs)   lines alone"
+              f" {statistics.median(line_ratios):5.2f}")
 
 
 main()

@@ -27,18 +27,19 @@ std::size_t CodeLength(std::string_view line, std::size_t at) {
   return c == '\x13' ? std::min<std::size_t>(2, line.size() - at) : 0;
 }
 
-// The first letter of `line` as Strip() and Trimmed() leave it, or NUL.
-char FirstLetter(std::string_view line) {
-  for (std::size_t at = 0; at < line.size();) {
+// Where the text of `line` starts, past its indent and codes, as Strip() and Trimmed() leave it.
+std::size_t TextStart(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
     if (const std::size_t code = CodeLength(line, at)) {
       at += code;
     } else if (line[at] == ' ' || line[at] == '\t') {
       ++at;
     } else {
-      return line[at];
+      break;
     }
   }
-  return '\0';
+  return at;
 }
 
 // True when `line` may be a logon, a caller or an upload: past its indent and codes it starts
@@ -49,7 +50,8 @@ bool MayMatter(std::string_view line) {
   const auto holds = [line](std::string_view word) {
     return line.find(word) != std::string_view::npos;
   };
-  switch (FirstLetter(line)) {
+  const std::size_t start = TextStart(line);
+  switch (start < line.size() ? line[start] : '\0') {
     case '*':
       return holds("Logon");
     case 'C':
@@ -105,50 +107,64 @@ std::optional<std::string_view> QuotedFile(std::string_view text, std::string_vi
 
 }  // namespace
 
-std::string_view ColourStripper::Strip(std::string_view line) {
+std::string_view ColourStripper::Strip(std::string_view line, std::size_t most) {
   if (room_.size() < line.size()) room_.resize(line.size());
-  char* out = room_.data();
-  for (std::size_t at = 0; at < line.size();) {
-    // The letters up to the next byte that may start a code, in one piece.
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != '^' && line[at] != '|' && line[at] != '\x13') ++at;
-    out = std::copy(line.begin() + static_cast<std::ptrdiff_t>(start),
-                    line.begin() + static_cast<std::ptrdiff_t>(at), out);
-    if (at == line.size()) break;
-    if (const std::size_t code = CodeLength(line, at)) {
-      at += code;
-    } else {
-      *out++ = line[at++];
+  char* const first = room_.data();
+  char* const last = first + std::min(most, line.size());
+  char* out = first;
+  for (std::size_t at = 0; at < line.size() && out != last;) {
+    // A byte at a time into the room, a code looked at only where one may start: the runs
+    // between codes are short, too short for a copy of each.
+    const char c = line[at];
+    if (c == '^' || c == '|' || c == '\x13') {
+      if (const std::size_t code = CodeLength(line, at)) {
+        at += code;
+        continue;
+      }
     }
+    *out++ = c;
+    ++at;
   }
-  return std::string_view(room_.data(), static_cast<std::size_t>(out - room_.data()));
+  return std::string_view(first, static_cast<std::size_t>(out - first));
 }
 
 void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
-  std::string uploader;
+  // The last logon line, its date taken apart only when an upload needs it: most calls upload
+  // nothing.
+  std::string logon;
+  bool logon_read = true;
   std::string date;
+  std::string uploader;
   ColourStripper stripper;
+  ColourStripper logon_stripper;
   for (std::string_view raw; lines.Next(raw);) {
     if (!MayMatter(raw)) continue;
+    if (stripper.Strip(raw.substr(TextStart(raw)), kLogon.size()) == kLogon) {
+      logon.assign(raw);
+      logon_read = false;
+      uploader.clear();
+      continue;
+    }
     const std::string_view line = stripper.Strip(raw);
     const std::string_view text = Trimmed(line);
-    if (text.starts_with(kLogon)) {
-      const std::optional<LogDate> logon = LogonDate(text);
-      date = logon ? BulletinDate(*logon) : std::string();
-      uploader.clear();
-    } else if (text.starts_with(kCall) && text.find(kUser) != std::string_view::npos) {
+    if (text.starts_with(kCall) && text.find(kUser) != std::string_view::npos) {
       const std::size_t start = text.find(kUser) + kUser.size();
       const std::size_t end = text.find(" | ", start);
-      uploader = std::string(
+      uploader.assign(
           Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start)));
-    } else {
-      const std::string_view event = EventText(line);
-      std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
-      if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
-      if (file && !uploader.empty() && !date.empty()) {
-        uploads.Keep(*file, uploader, date);
-      }
+      continue;
     }
+    const std::string_view event = EventText(line);
+    std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
+    if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
+    if (!file || uploader.empty()) continue;
+    if (!logon_read) {
+      // In a room of its own: the upload's name stays in the other's.
+      const std::optional<LogDate> call = LogonDate(Trimmed(logon_stripper.Strip(logon)));
+      date = call ? BulletinDate(*call) : std::string();
+      logon_read = true;
+    }
+    if (!date.empty()) uploads.Keep(*file, uploader, date);
   }
 }
 

@@ -14,8 +14,9 @@ namespace skerrow {
 /// '|' and two digits, Ctrl-S and the byte after it. Its room is kept from line to line.
 class ColourStripper {
  public:
-  /// `line` without its codes; it holds until the next call.
-  std::string_view Strip(std::string_view line);
+  /// `line` without its codes, its first `most` letters where that is given; it holds until
+  /// the next call.
+  std::string_view Strip(std::string_view line, std::size_t most = std::string_view::npos);
 
  private:
   std::vector<char> room_;

@@ -104,9 +104,7 @@ void DrawProgressBox(Console& console) {
 }
 
 void MarkScanRunning(Console& console) {
-  console.textcolor(kBlinkingLightGreen);
-  console.gotoxy(kBoxColumn, 5);
-  console.cprintf("%c", kMarker);
+  SetMarker(console, 1, kBlinkingLightGreen);
   ParkCursor(console);
 }
 

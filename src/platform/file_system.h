@@ -85,7 +85,8 @@ class InputFile final : public ByteSource {
 /// safe_path-posix.h says, so that the run writes nowhere another user pointed it; a link's
 /// target is replaced and the link stays. An existing file hands on its owner where the system
 /// allows, its permission bits but setuid and setgid, and its extended attributes; a new one
-/// gets 0666 less the umask.
+/// gets what the system gives a new file (0666 less the umask, or the directory's default
+/// access list where it has one).
 class ReplacementFile final : public ByteSink {
  public:
   ReplacementFile() = default;

@@ -135,18 +135,23 @@ struct UploadMasks {
   std::uint64_t name_ends;  // the dot and the blank
 };
 
+/// Adds the upload masks of `bytes`, which stand at `at` of a block, to `masks`; returns their
+/// Ctrl-Zs, for a caller's other masks.
+template <ByteVector V>
+V AddUploadBits(const V bytes, std::size_t at, UploadMasks& masks) {
+  using namespace grammar;
+  const V ctrl_zs = bytes.Equal(kCtrlZ);
+  const V dots = bytes.Equal(kNameDot) | ctrl_zs;
+  masks.marks |= (bytes.Equal(kBadMark) | bytes.Equal(kGoodMark) | ctrl_zs).Bits() << at;
+  masks.stem_ends |= dots.Bits() << at;
+  masks.name_ends |= (dots | bytes.Equal(kNameBlank)).Bits() << at;
+  return ctrl_zs;
+}
+
 template <ByteVector V>
 UploadMasks ClassifyUploads(const char* block) {
-  using namespace grammar;
   UploadMasks masks{0, 0, 0};
-  for (std::size_t at = 0; at < 64; at += V::kBytes) {
-    const V bytes = V::Load(block + at);
-    const V ctrl_zs = bytes.Equal(kCtrlZ);
-    const V dots = bytes.Equal(kNameDot) | ctrl_zs;
-    masks.marks |= (bytes.Equal(kBadMark) | bytes.Equal(kGoodMark) | ctrl_zs).Bits() << at;
-    masks.stem_ends |= dots.Bits() << at;
-    masks.name_ends |= (dots | bytes.Equal(kNameBlank)).Bits() << at;
-  }
+  for (std::size_t at = 0; at < 64; at += V::kBytes) AddUploadBits(V::Load(block + at), at, masks);
   return masks;
 }
 
@@ -165,14 +170,10 @@ UploadWindowMasks ClassifyUploadWindow(const char* at) {
   UploadWindowMasks masks{{0, 0, 0}, 0, 0, 0};
   for (std::size_t offset = 0; offset < 64; offset += V::kBytes) {
     const V bytes = V::Load(at + offset);
-    const V ctrl_zs = bytes.Equal(kCtrlZ);
-    const V dots = bytes.Equal(kNameDot) | ctrl_zs;
-    const V spaces = bytes.Equal(kSpace);
-    masks.uploads.marks |= (bytes.Equal(kBadMark) | bytes.Equal(kGoodMark) | ctrl_zs).Bits()
-                           << offset;
-    masks.uploads.stem_ends |= dots.Bits() << offset;
-    masks.uploads.name_ends |= (dots | spaces).Bits() << offset;
-    masks.white |= (spaces | bytes.InRange(kFirstControlSpace, kLastControlSpace)).Bits() << offset;
+    const V ctrl_zs = AddUploadBits(bytes, offset, masks.uploads);
+    masks.white |=
+        (bytes.Equal(kSpace) | bytes.InRange(kFirstControlSpace, kLastControlSpace)).Bits()
+        << offset;
     masks.crs |= bytes.Equal(kCarriageReturn).Bits() << offset;
     masks.search_stops |= (bytes.Equal(kCallerMark) | bytes.Equal(kUploadMark[0]) | ctrl_zs).Bits()
                           << offset;

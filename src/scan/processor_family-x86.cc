@@ -82,14 +82,16 @@ struct Avx2Vector {
 static_assert(ByteVector<Sse2Vector> && ByteVector<Avx2Vector>);
 
 // Everything the scan calls is compiled into it, so each family's instructions are used
-// throughout and nothing is called per block.
-[[gnu::flatten]] void ScanWithSse2(TextBuffer& log, UploadSink& uploads, FastPathCounts& counts) {
+// throughout and nothing is called per block. Each starts on a 64-byte line: where it starts
+// decides where its loops fall in the processor's lines, which moved the scan's time by 2.5 %
+// with changes to code that runs only once before it.
+[[gnu::flatten, gnu::aligned(64)]] void ScanWithSse2(TextBuffer& log, UploadSink& uploads,
+                                                     FastPathCounts& counts) {
   scan::ScanLog<Sse2Vector>(log, uploads, counts);
 }
 
-[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void ScanWithAvx2(TextBuffer& log,
-                                                                        UploadSink& uploads,
-                                                                        FastPathCounts& counts) {
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten, gnu::aligned(64)]] void ScanWithAvx2(
+    TextBuffer& log, UploadSink& uploads, FastPathCounts& counts) {
   scan::ScanLog<Avx2Vector>(log, uploads, counts);
 }
 

@@ -47,12 +47,6 @@ M LowestBit(M bits) {
   return bits & (0 - bits);
 }
 
-/// The bits from bit `from` (0 to the width) on.
-template <class M>
-M FromBit(unsigned from) {
-  return from >= kWindowBytes<M> ? M{0} : ~M{0} << from;
-}
-
 /// `bits`, and the runs of CRs right after each of its bytes (and from bit 0 with `carried`,
 /// where the bytes before bit 0 ended so), by the carry of adding their first bits.
 template <class M>

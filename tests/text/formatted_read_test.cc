@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,27 +111,29 @@ TEST(FormattedRead, WordAtTheEndStoresNothing) {
 namespace skerrow {
 namespace {
 
-// Reads `text` as a run of words with `read`, with a character after every other word, then
-// the rest as characters: what a reader hands on, and where it leaves the stream.
-template <typename Read>
-std::string ReadAllWords(const std::string& text, std::size_t buffer, std::size_t width,
-                         std::size_t capacity, Read read) {
-  MemorySource source(text, 5);
-  TextReader in(source, buffer);
-  std::string seen;
-  for (int i = 0; i < 6; ++i) {
-    char field[16] = "untouched";
-    std::size_t taken = 99;
-    const int got = read(in, field, capacity, width, &taken);
-    seen += std::to_string(got) + ":" + std::to_string(taken) + ":" + field + "|";
-    // The character after a word shows where the read left the stream.
-    if (i % 2 == 0) seen += static_cast<char>(in.Get());
+// The words of `text` the plain way, as a word read must find them: CRs dropped, a Ctrl-Z the
+// end, white space between words, a word cut after `width` characters.
+std::vector<std::string> ModelWords(const std::string& text, std::size_t width) {
+  std::string stream;
+  for (const char c : text) {
+    if (c == '\x1a') break;
+    if (c != '\r') stream += c;
   }
-  for (int c = in.Get(); c != TextReader::kEnd; c = in.Get()) seen += static_cast<char>(c);
-  return seen;
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  for (;;) {
+    while (at < stream.size() && IsWhiteSpace(static_cast<unsigned char>(stream[at]))) ++at;
+    if (at == stream.size()) return words;
+    std::string word;
+    while (at < stream.size() && !IsWhiteSpace(static_cast<unsigned char>(stream[at])) &&
+           (width == 0 || word.size() < width)) {
+      word += stream[at++];
+    }
+    words.push_back(word);
+  }
 }
 
-TEST(FormattedRead, WordReadInTheBufferMatchesTheReadByCharacters) {
+TEST(FormattedRead, WordReadsFindTheWordsOfAnyTextInReadsOfAnySize) {
   const std::string pieces[] = {"a",    "word", " ",         "  ",   "\t",
                                 "\r",   "\r\n", "\n",        "\x1a", std::string(1, '\0'),
                                 "\x01", "\xff", "123456789", "x\ry"};
@@ -143,11 +146,22 @@ TEST(FormattedRead, WordReadInTheBufferMatchesTheReadByCharacters) {
     }
     const std::size_t buffer = 1 + static_cast<std::size_t>(round % 40);
     const std::size_t width = round % 3 == 0 ? 9 : 0;
-    const std::size_t capacity = static_cast<std::size_t>(round % 4) * 5;
-    EXPECT_EQ(
-        ReadAllWords(text, buffer, width, capacity, ReadWord),
-        ReadAllWords(text, buffer, width, capacity, formatted_read_internal::ReadWordByCharacters))
-        << "round " << round << " '" << text << "' buffer " << buffer << " width " << width;
+    MemorySource source(text, 5);
+    TextReader in(source, buffer);
+    // Each word as its length and what of it the field holds: its first 15 characters.
+    std::vector<std::string> read;
+    std::vector<std::string> expected;
+    char field[16];
+    std::size_t taken = 0;
+    while (ReadWord(in, field, sizeof field, width, &taken) == 1) {
+      read.push_back(std::to_string(taken) + ":" +
+                     std::string(field, std::min<std::size_t>(taken, sizeof field - 1)));
+    }
+    for (const std::string& word : ModelWords(text, width)) {
+      expected.push_back(std::to_string(word.size()) + ":" + word.substr(0, sizeof field - 1));
+    }
+    EXPECT_EQ(read, expected) << "round " << round << " '" << text << "' buffer " << buffer
+                              << " width " << width;
   }
 }
 

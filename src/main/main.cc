@@ -15,9 +15,10 @@
 #include "main/command_line.h"
 #include "main/exit_status.h"
 #include "main/run.h"
-#include "platform/file_system.h"
+#include "platform/command_line_words.h"
 #include "platform/interrupt.h"
 #include "platform/speaker.h"
+#include "platform/standard_stream.h"
 #include "platform/terminal.h"
 
 namespace skerrow {

@@ -19,8 +19,6 @@
 namespace skerrow {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
-
 #ifdef __linux__
 bool Unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/file_identity.h"
 #include "readers/log_dates.h"
 #include "readers/log_format.h"
 
@@ -25,9 +25,9 @@ bool IsPattern(const std::string& path);
 /// Adds to `found` the regular files `pattern` names: the file it names where one stands
 /// there (brackets and all), otherwise every regular file its wildcards match ('*', '?' and
 /// "[...]", in any component; a name that starts with a dot only where the pattern's does;
-/// on Windows whatever the case of the names). Each is followed as WalkPath() follows a configuration's
-/// paths; false with the reason in `refused` where the way to one is refused. What matches no
-/// file adds nothing.
+/// on Windows whatever the case of the names). Each is followed as WalkPath() follows a
+/// configuration's paths; false with the reason in `refused` where the way to one is refused. What
+/// matches no file adds nothing.
 bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std::string* refused);
 
 /// The local calendar date of `utc_seconds` since 1970, in the machine's time zone.

@@ -1,12 +1,17 @@
-// Descriptors and writing on POSIX, shared by the platform's files.
+// Descriptors, writing and the system's reasons on POSIX, shared by the platform's files.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace skerrow {
+
+/// The system's text for the errno value `error`.
+inline std::string Reason(int error) { return std::strerror(error); }
 
 /// Writes all `size` bytes to `fd`, riding over interrupted and partial writes. On failure
 /// returns false with errno's value in `error`.

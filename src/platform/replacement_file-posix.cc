@@ -22,18 +22,14 @@
 #include <string_view>
 
 #include "platform/file_metadata-posix.h"
-#include "platform/file_system.h"
 #include "platform/interrupt.h"
 #include "platform/posix_io.h"
 #include "platform/privileges-posix.h"
+#include "platform/replacement_file.h"
 #include "platform/safe_path-posix.h"
 
 namespace skerrow {
 namespace {
-
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
-std::string Reason(int error) { return std::strerror(error); }
 
 constexpr std::string_view kTemporaryPrefix = ".skerrow-";
 constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -277,19 +273,37 @@ bool CopyBytes(int from, int to, off_t size, int* error) {
 
 }  // namespace
 
-ReplacementFile::~ReplacementFile() {
-  Discard();
-  if (old_entry_ >= 0) close(Fd(old_entry_));
-  if (directory_ >= 0) close(Fd(directory_));
-}
+// The target is `target` in the directory open as `directory` (shown in messages as
+// `shown_directory`); the old file is open as `old_entry` (a descriptor that does not read,
+// none when there is no old file); `temporary` is empty while the new file has no name.
+struct ReplacementFile::State {
+  std::string target;
+  std::string temporary;
+  std::string shown_directory;
+  Descriptor directory;
+  Descriptor old_entry;
+  Descriptor file;
+  int write_error = 0;
+
+  // The new file's mode, attributes and owner, and its bytes on disk.
+  bool Seal(std::string* error);
+  // A name for the unnamed file, for the rename.
+  bool Name(std::string* error);
+  // Why no new file can be made in the directory, for the system's `error`.
+  std::string CannotCreateFile(int error) const;
+};
+
+ReplacementFile::ReplacementFile() : state_(std::make_unique<State>()) {}
+
+ReplacementFile::~ReplacementFile() { Discard(); }
 
 void ReplacementFile::Discard() {
   InterruptGuard guard;
+  State& s = *state_;
   // Removed while its lock is held, so that no other run is looking at it as a leftover.
-  if (!temporary_.empty()) unlinkat(Fd(directory_), temporary_.c_str(), 0);
-  temporary_.clear();
-  if (handle_ >= 0) close(Fd(handle_));
-  handle_ = -1;
+  if (!s.temporary.empty()) unlinkat(s.directory.fd(), s.temporary.c_str(), 0);
+  s.temporary.clear();
+  s.file = Descriptor();
   ForgetPendingFile();
 }
 
@@ -349,21 +363,23 @@ bool ReplacementFile::Open(const std::string& path,
         end.directory.fd(), end.directory_status,
         {geteuid(), end.directory_status.st_uid, end.exists ? end.status.st_uid : geteuid()});
   }
-  target_ = end.name;
-  shown_directory_ = end.shown_directory;
-  directory_ = end.directory.release();
-  old_entry_ = end.entry.release();
+  State& s = *state_;
+  s.target = end.name;
+  s.shown_directory = end.shown_directory;
+  s.directory = std::move(end.directory);
+  s.old_entry = std::move(end.entry);
   return true;
 }
 
 bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
+  const State& s = *state_;
   struct stat old {};
-  if (old_entry_ < 0 || fstat(Fd(old_entry_), &old) != 0 ||
+  if (!s.old_entry.valid() || fstat(s.old_entry.fd(), &old) != 0 ||
       static_cast<std::uint64_t>(old.st_size) != bytes.size()) {
     return false;
   }
   // The descriptor of the old file does not read: it is opened again, and must be the same.
-  const Descriptor file(openat(Fd(directory_), target_.c_str(),
+  const Descriptor file(openat(s.directory.fd(), s.target.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened {};
   if (!file.valid() || fstat(file.fd(), &opened) != 0 || !SameFile(opened, old)) return false;
@@ -381,36 +397,37 @@ bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
 }
 
 bool ReplacementFile::CouldReplace(std::string* error) const {
-  if (faccessat(Fd(directory_), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    *error = CannotCreateFile(errno);
+  const State& s = *state_;
+  if (faccessat(s.directory.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    *error = s.CannotCreateFile(errno);
     return false;
   }
   struct stat old {};
-  if (old_entry_ < 0) return true;
-  if (fstat(Fd(old_entry_), &old) != 0) {
+  if (!s.old_entry.valid()) return true;
+  if (fstat(s.old_entry.fd(), &old) != 0) {
     *error = Reason(errno);
     return false;
   }
-  const ReplacedFile replaced{Fd(directory_), target_, Fd(old_entry_), old};
+  const ReplacedFile replaced{s.directory.fd(), s.target, s.old_entry.fd(), old};
   // What the run would do, done on a file with no name, which goes when it is closed: what the
   // old file hands on, set as the run would set it.
-  const Descriptor trial(CreateUnnamedFile(Fd(directory_), 0600));
+  const Descriptor trial(CreateUnnamedFile(s.directory.fd(), 0600));
   if (trial.valid()) return HandOnMetadata(replaced, trial.fd(), error);
   if (RefusedForRoomOrAccess(errno)) {
-    *error = CannotCreateFile(errno);
+    *error = s.CannotCreateFile(errno);
     return false;
   }
   return CanReadMetadata(replaced, error);
 }
 
-std::string ReplacementFile::CannotCreateFile(int error) const {
-  std::string why = "cannot create a file in '" + shown_directory_ + "': " + Reason(error);
+std::string ReplacementFile::State::CannotCreateFile(int error) const {
+  std::string why = "cannot create a file in '" + shown_directory + "': " + Reason(error);
   // A systemd unit sets up the file systems it runs the program on.
   if (error == EROFS && std::getenv("INVOCATION_ID") != nullptr) {
     std::string real(PATH_MAX, '\0');
-    const ssize_t n =
-        readlink(("/proc/self/fd/" + std::to_string(directory_)).c_str(), real.data(), real.size());
-    real = n > 0 ? real.substr(0, static_cast<std::size_t>(n)) : shown_directory_;
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(directory.fd())).c_str(),
+                               real.data(), real.size());
+    real = n > 0 ? real.substr(0, static_cast<std::size_t>(n)) : shown_directory;
     why += " (the unit may make it read-only: ReadWritePaths=" + real + " in the unit opens it)";
   }
   return why;
@@ -418,36 +435,37 @@ std::string ReplacementFile::CannotCreateFile(int error) const {
 
 bool ReplacementFile::Create(std::string* error) {
   InterruptGuard guard;
+  State& s = *state_;
   std::string name;
   // A first bulletin gets what the directory gives any new file (its default ACL, or the
   // umask); one that replaces another starts private and then gets the old one's access.
-  const mode_t mode = old_entry_ >= 0 ? 0600 : 0666;
-  const int fd = CreateTemporaryFile(Fd(directory_), mode, &name);
+  const mode_t mode = s.old_entry.valid() ? 0600 : 0666;
+  const int fd = CreateTemporaryFile(s.directory.fd(), mode, &name);
   if (fd < 0) {
-    *error = CannotCreateFile(errno);
+    *error = s.CannotCreateFile(errno);
     return false;
   }
-  handle_ = fd;
-  temporary_ = name;
-  if (!temporary_.empty()) RememberPendingFile(directory_, temporary_.c_str());
+  s.file = Descriptor(fd);
+  s.temporary = name;
+  if (!s.temporary.empty()) RememberPendingFile(s.directory.fd(), s.temporary.c_str());
   return true;
 }
 
 bool ReplacementFile::Write(const char* bytes, std::size_t size) {
-  return WriteAll(Fd(handle_), bytes, size, &error_);
+  return WriteAll(state_->file.fd(), bytes, size, &state_->write_error);
 }
 
-std::string ReplacementFile::Error() const { return Reason(error_); }
+std::string ReplacementFile::Error() const { return Reason(state_->write_error); }
 
-bool ReplacementFile::Seal(std::string* error) {
-  const int fd = Fd(handle_);
+bool ReplacementFile::State::Seal(std::string* error) {
+  const int fd = file.fd();
   struct stat old {};
-  if (old_entry_ >= 0) {
-    if (fstat(Fd(old_entry_), &old) != 0) {
+  if (old_entry.valid()) {
+    if (fstat(old_entry.fd(), &old) != 0) {
       *error = Reason(errno);
       return false;
     }
-    if (!HandOnMetadata({Fd(directory_), target_, Fd(old_entry_), old}, fd, error)) return false;
+    if (!HandOnMetadata({directory.fd(), target, old_entry.fd(), old}, fd, error)) return false;
   }
   if (fsync(fd) != 0) {
     *error = Reason(errno);
@@ -456,14 +474,14 @@ bool ReplacementFile::Seal(std::string* error) {
   return true;
 }
 
-bool ReplacementFile::Name(std::string* error) {
-  if (!temporary_.empty()) return true;
-  const int unnamed = Fd(handle_);
+bool ReplacementFile::State::Name(std::string* error) {
+  if (!temporary.empty()) return true;
+  const int unnamed = file.fd();
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string name = FreshName();
-    if (LinkUnnamedFile(unnamed, Fd(directory_), name)) {
-      temporary_ = name;
-      RememberPendingFile(directory_, temporary_.c_str());
+    if (LinkUnnamedFile(unnamed, directory.fd(), name)) {
+      temporary = name;
+      RememberPendingFile(directory.fd(), temporary.c_str());
       return true;
     }
     if (errno != EEXIST) break;
@@ -471,19 +489,20 @@ bool ReplacementFile::Name(std::string* error) {
   // No /proc, and a kernel that lets only the privileged link a file by its descriptor: the
   // bytes go into a named file instead.
   std::string name;
-  const int named = CreateNamedFile(Fd(directory_), old_entry_ >= 0 ? 0600 : 0666, &name);
+  const int named = CreateNamedFile(directory.fd(), old_entry.valid() ? 0600 : 0666, &name);
   if (named < 0) {
     *error = CannotCreateFile(errno);
     return false;
   }
-  temporary_ = name;
-  handle_ = named;
-  RememberPendingFile(directory_, temporary_.c_str());
+  Descriptor unnamed_file(std::move(file));
+  file = Descriptor(named);
+  temporary = name;
+  RememberPendingFile(directory.fd(), temporary.c_str());
   struct stat written {};
   int failure = 0;
   const bool copied =
       fstat(unnamed, &written) == 0 && CopyBytes(unnamed, named, written.st_size, &failure);
-  close(unnamed);
+  unnamed_file = Descriptor();
   if (!copied) {
     *error = Reason(failure != 0 ? failure : errno);
     return false;
@@ -492,18 +511,19 @@ bool ReplacementFile::Name(std::string* error) {
 }
 
 bool ReplacementFile::Commit(std::string* error) {
-  if (!Seal(error)) {
+  State& s = *state_;
+  if (!s.Seal(error)) {
     Discard();
     return false;
   }
   InterruptGuard guard;
-  if (!Name(error)) {
+  if (!s.Name(error)) {
     Discard();
     return false;
   }
   // Renamed while the new file is still open and locked, so that no other run can take it for
   // a leftover in between.
-  if (renameat(Fd(directory_), temporary_.c_str(), Fd(directory_), target_.c_str()) != 0) {
+  if (renameat(s.directory.fd(), s.temporary.c_str(), s.directory.fd(), s.target.c_str()) != 0) {
     *error = Reason(errno);
     Discard();
     return false;
@@ -511,12 +531,11 @@ bool ReplacementFile::Commit(std::string* error) {
   // The new bulletin is in place: from here on the run finishes whatever comes. Its bytes are
   // on disk already (Seal), so closing it has nothing left to report.
   IgnoreInterrupts();
-  temporary_.clear();
+  s.temporary.clear();
   ForgetPendingFile();
-  close(Fd(handle_));
-  handle_ = -1;
+  s.file = Descriptor();
   // Make the rename itself durable; a directory that cannot be synced changes nothing.
-  const Descriptor synced(openat(Fd(directory_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor synced(openat(s.directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (synced.valid()) fsync(synced.fd());
   return true;
 }

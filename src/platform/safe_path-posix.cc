@@ -24,8 +24,6 @@ constexpr int kLookUpOnly = O_RDONLY | O_NONBLOCK | O_NOCTTY;
 #endif
 constexpr int kMaxLinks = 40;
 
-std::string Reason(int error) { return std::strerror(error); }
-
 const char* Kind(const struct stat& status) {
   if (S_ISDIR(status.st_mode)) return "directory";
   if (S_ISLNK(status.st_mode)) return "link";

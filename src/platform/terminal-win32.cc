@@ -5,6 +5,7 @@
 #include "platform/interrupt.h"
 #include "platform/terminal.h"
 #include "platform/windows_console.h"
+#include "platform/windows_files.h"
 #include "platform/windows_text.h"
 
 namespace skerrow {
@@ -16,17 +17,17 @@ namespace {
 // steady.
 class ApiConsoleTerminal final : public Terminal {
  public:
-  ApiConsoleTerminal(HANDLE console, DWORD mode)
-      : console_(console), mode_(mode), writer_(console) {
+  ApiConsoleTerminal(WindowsHandle console, DWORD mode)
+      : console_(std::move(console)), mode_(mode), writer_(console_.get()) {
     // A character in the last column stays there rather than wrapping the cursor (and, on the
     // last row, scrolling the console); line ends are processed as usual.
-    SetConsoleMode(console_, (mode_ | ENABLE_PROCESSED_OUTPUT) & ~DWORD{ENABLE_WRAP_AT_EOL_OUTPUT});
+    SetConsoleMode(console_.get(),
+                   (mode_ | ENABLE_PROCESSED_OUTPUT) & ~DWORD{ENABLE_WRAP_AT_EOL_OUTPUT});
   }
   ~ApiConsoleTerminal() override {
     SetInterruptRestore(-1, {});
-    SetConsoleTextAttribute(console_, writer_.own_attribute());
-    SetConsoleMode(console_, mode_);
-    CloseHandle(console_);
+    SetConsoleTextAttribute(console_.get(), writer_.own_attribute());
+    SetConsoleMode(console_.get(), mode_);
   }
 
   bool Write(const char* bytes, std::size_t size) override {
@@ -43,12 +44,12 @@ class ApiConsoleTerminal final : public Terminal {
       SetInterruptRestore(-1, {});
       return;
     }
-    SetInterruptConsoleState(console_, writer_.own_attribute(), mode_);
-    SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_), "\r\n");
+    SetInterruptConsoleState(console_.get(), writer_.own_attribute(), mode_);
+    SetInterruptRestore(reinterpret_cast<std::intptr_t>(console_.get()), "\r\n");
   }
 
  private:
-  HANDLE console_;
+  WindowsHandle console_;
   DWORD mode_;
   ConsoleWriter writer_;
 };
@@ -102,16 +103,12 @@ std::unique_ptr<Terminal> OpenTerminal() {
   char term[64];
   const DWORD term_size = GetEnvironmentVariableA("TERM", term, sizeof term);
   if (!CanPlaceCursor(term_size != 0 && term_size < sizeof term ? term : nullptr)) return nullptr;
-  const HANDLE console =
-      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
-  if (console == INVALID_HANDLE_VALUE) return nullptr;
+  WindowsHandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
   DWORD mode = 0;
-  if (!GetConsoleMode(console, &mode)) {
-    CloseHandle(console);
-    return nullptr;
-  }
-  return std::make_unique<ApiConsoleTerminal>(console, mode);
+  if (!console.valid() || !GetConsoleMode(console.get(), &mode)) return nullptr;
+  return std::make_unique<ApiConsoleTerminal>(std::move(console), mode);
 }
 
 std::unique_ptr<ByteSink> OpenConsoleText() {

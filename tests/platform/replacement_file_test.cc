@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/file_system.h"
+#include "platform/replacement_file.h"
 #include "platform/interrupt.h"
 
 namespace skerrow {

@@ -9,16 +9,17 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/file_system.h"
+#include "platform/input_file.h"
 #include "platform/posix_io.h"
 #include "platform/safe_path-posix.h"
 
 namespace skerrow {
+
+struct InputFile::Handle {
+  Descriptor fd;
+};
+
 namespace {
-
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
-std::string Reason(int error) { return std::strerror(error); }
 
 FileIdentity IdentityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
@@ -100,47 +101,9 @@ int OpenWalkedFile(const std::string& path, std::string* error) {
 
 }  // namespace
 
-bool WriteAll(int fd, const char* bytes, std::size_t size, int* error) {
-  while (size != 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error = errno;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+InputFile::InputFile() : handle_(std::make_unique<Handle>()) {}
 
-std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::string* refused) {
-  PathEnd end;
-  std::string failure;
-  switch (WalkPath(path, WalkFor::kReading, &end, &failure)) {
-    case Walked::kToTheEnd:
-      break;
-    case Walked::kRefused:
-      *refused = failure;
-      return std::nullopt;
-    case Walked::kFailed:
-      return std::nullopt;  // the open that follows says what it finds
-  }
-  if (!end.exists || !S_ISREG(end.status.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(end.status.st_size);
-}
-
-std::size_t MaxPathLength() { return PATH_MAX - 1; }
-
-InputFile::~InputFile() {
-  if (handle_ >= 0) close(Fd(handle_));
-}
-
-std::vector<std::string> CommandLineWords(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
-
-std::string SystemPathOf(const std::string& written, TextEncoding) { return written; }
+InputFile::~InputFile() = default;
 
 bool InputFile::Open(const std::string& path, std::string* error) {
   // A path's bytes are the system's names either way; a typed one is walked too, so that a
@@ -157,7 +120,7 @@ bool InputFile::Open(const std::string& path, std::string* error) {
     close(fd);
     return false;
   }
-  handle_ = fd;
+  handle_->fd = Descriptor(fd);
   identity_ = IdentityOf(status);
   return true;
 }
@@ -165,13 +128,13 @@ bool InputFile::Open(const std::string& path, std::string* error) {
 std::string InputFile::WhyRootMayNotTrustIt(const std::string& path) const {
   if (geteuid() != 0) return {};
   struct stat file {};
-  if (fstat(Fd(handle_), &file) != 0) return Reason(errno);
+  if (fstat(handle_->fd.fd(), &file) != 0) return Reason(errno);
   if (file.st_uid != 0) return "it is owned by " + UserName(file.st_uid) + ", not root";
   if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "its group or others may write it";
   // The directory the file really stands in: through /proc, after every link.
   std::string real(PATH_MAX, '\0');
-  const ssize_t n =
-      readlink(("/proc/self/fd/" + std::to_string(handle_)).c_str(), real.data(), real.size());
+  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(handle_->fd.fd())).c_str(),
+                             real.data(), real.size());
   real = n > 0 && real.front() == '/' ? real.substr(0, static_cast<std::size_t>(n)) : path;
   const std::size_t slash = real.find_last_of('/');
   const std::string directory = slash == std::string::npos ? "."
@@ -190,7 +153,7 @@ std::string InputFile::WhyRootMayNotTrustIt(const std::string& path) const {
 
 long InputFile::Read(char* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t n = read(Fd(handle_), buffer, capacity);
+    const ssize_t n = read(handle_->fd.fd(), buffer, capacity);
     if (n >= 0) return static_cast<long>(n);
     if (errno != EINTR) {
       error_ = errno;
@@ -200,15 +163,5 @@ long InputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 std::string InputFile::Error() const { return Reason(error_); }
-
-bool StandardStream::Write(const char* bytes, std::size_t size) {
-  return WriteAll(which_ == kOutput ? STDOUT_FILENO : STDERR_FILENO, bytes, size, &error_);
-}
-
-std::string StandardStream::Error() const { return Reason(error_); }
-
-bool StandardStream::IsTerminal() const {
-  return isatty(which_ == kOutput ? STDOUT_FILENO : STDERR_FILENO) == 1;
-}
 
 }  // namespace skerrow

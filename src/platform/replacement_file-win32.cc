@@ -1,42 +1,19 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
-#include <shellapi.h>
 
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <string_view>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/interrupt.h"
-#include "platform/log_files.h"
+#include "platform/replacement_file.h"
+#include "platform/windows_files.h"
 #include "platform/windows_text.h"
-#include "text/wildcard.h"
 
 namespace skerrow {
 namespace {
-
-HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-std::intptr_t Stored(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
-const std::intptr_t kNoHandle = Stored(INVALID_HANDLE_VALUE);
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-bool WriteAll(HANDLE file, const char* bytes, std::size_t size, DWORD* error) {
-  while (size != 0) {
-    const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!WriteFile(file, bytes, part, &written, nullptr)) {
-      *error = GetLastError();
-      return false;
-    }
-    bytes += written;
-    size -= written;
-  }
-  return true;
-}
 
 // `path` as Windows resolves it: drive-relative ("C:UPLOADS.BBS") and relative paths against
 // the current directories, so that the directory of a file is always where the file is.
@@ -59,16 +36,16 @@ std::wstring DirectoryOf(const std::wstring& path) {
 
 // The file a path leads to, through symbolic links, when it exists; otherwise the path itself.
 std::wstring FinalPath(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return path;
+  const WindowsHandle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return path;
   std::wstring final(MAX_PATH, L'\0');
-  DWORD size = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  DWORD size =
+      GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), 0);
   if (size >= final.size()) {
     final.resize(size + 1);
-    size = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+    size = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), 0);
   }
-  CloseHandle(file);
   if (size == 0 || size >= final.size()) return path;
   final.resize(size);
   return final;
@@ -92,31 +69,13 @@ bool NamesADevice(std::wstring path) {
          digit == kSuperscripts[1] || digit == kSuperscripts[2];
 }
 
-FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
-  return {information.dwVolumeSerialNumber,
-          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
-}
-
 // True when `path` leads to something that is no file on a disk: a device, a pipe.
 bool LeadsToADevice(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const DWORD type = GetFileType(file);
-  CloseHandle(file);
+  const WindowsHandle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return false;
+  const DWORD type = GetFileType(file.get());
   return type != FILE_TYPE_DISK;
-}
-
-// The identity of the file at `path`, when there is one.
-std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(file, &information) != 0;
-  CloseHandle(file);
-  if (!known) return std::nullopt;
-  return IdentityFrom(information);
 }
 
 // Marks the open file `file` to be deleted when its last handle closes (`doomed`), or no longer.
@@ -158,12 +117,11 @@ void RemoveLeftovers(const std::wstring& directory) {
         name.find_first_not_of(L"0123456789", kPrefix.size()) == std::wstring_view::npos &&
         (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     if (!leftover) continue;
-    const HANDLE file = CreateFileW((directory + L"\\" + std::wstring(name)).c_str(),
-                                    DELETE | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) continue;
-    if (SetAttributes(file, FILE_ATTRIBUTE_NORMAL)) SetDoomed(file, true);
-    CloseHandle(file);
+    const WindowsHandle file(CreateFileW((directory + L"\\" + std::wstring(name)).c_str(),
+                                         DELETE | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) continue;
+    if (SetAttributes(file.get(), FILE_ATTRIBUTE_NORMAL)) SetDoomed(file.get(), true);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -202,24 +160,24 @@ bool OnlyInherited(const ACL* list) {
 // True when the run's account may give a file to another owner: its token lists the privilege
 // to restore files, enabled or not. Only then is an owner that cannot be set a failure.
 bool MaySetOwners() {
-  HANDLE token = nullptr;
+  HANDLE opened = nullptr;
   LUID restore{};
   if (!LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &restore) ||
-      !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+      !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) {
     return false;
   }
+  const WindowsHandle token(opened);
   DWORD size = 0;
-  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+  GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &size);
   std::vector<unsigned char> buffer(size);
   bool listed = false;
-  if (size != 0 && GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size)) {
+  if (size != 0 && GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), size, &size)) {
     const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
     for (DWORD i = 0; i < privileges->PrivilegeCount && !listed; ++i) {
       const LUID& luid = privileges->Privileges[i].Luid;
       listed = luid.LowPart == restore.LowPart && luid.HighPart == restore.HighPart;
     }
   }
-  CloseHandle(token);
   return listed;
 }
 
@@ -302,25 +260,27 @@ bool MakesButKeeps(const std::wstring& directory) {
           nullptr, nullptr, nullptr, nullptr, &folder) != ERROR_SUCCESS) {
     return false;
   }
-  HANDLE process_token = nullptr;
-  HANDLE token = nullptr;
+  HANDLE opened = nullptr;
+  HANDLE duplicated = nullptr;
+  const bool open = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &opened);
+  const WindowsHandle process_token(opened);
+  const bool impersonating =
+      open && DuplicateToken(process_token.get(), SecurityImpersonation, &duplicated);
+  const WindowsHandle token(duplicated);
   bool keeps = false;
-  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token) &&
-      DuplicateToken(process_token, SecurityImpersonation, &token) &&
-      Granted(folder, token, FILE_ADD_FILE) && !Granted(folder, token, FILE_DELETE_CHILD)) {
+  if (impersonating && Granted(folder, token.get(), FILE_ADD_FILE) &&
+      !Granted(folder, token.get(), FILE_DELETE_CHILD)) {
     GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
                                FILE_ALL_ACCESS};
     PSECURITY_DESCRIPTOR file = nullptr;
     if (CreatePrivateObjectSecurityEx(
             folder, nullptr, &file, nullptr, FALSE,
-            SEF_DACL_AUTO_INHERIT | SEF_AVOID_OWNER_CHECK | SEF_AVOID_PRIVILEGE_CHECK, token,
+            SEF_DACL_AUTO_INHERIT | SEF_AVOID_OWNER_CHECK | SEF_AVOID_PRIVILEGE_CHECK, token.get(),
             &mapping)) {
-      keeps = !Granted(file, token, DELETE);
+      keeps = !Granted(file, token.get(), DELETE);
       DestroyPrivateObjectSecurity(&file);
     }
   }
-  if (token != nullptr) CloseHandle(token);
-  if (process_token != nullptr) CloseHandle(process_token);
   LocalFree(folder);
   return keeps;
 }
@@ -351,13 +311,10 @@ bool HeldByAnotherProgram(DWORD error, const std::wstring& target) {
   constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
   if (error != ERROR_ACCESS_DENIED) return false;
-  const HANDLE probe =
-      CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    return false;
-  }
+  const WindowsHandle probe(CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+  if (probe.valid()) return false;
   const DWORD why = GetLastError();
   return why == ERROR_SHARING_VIOLATION ||
          (why == ERROR_ACCESS_DENIED && LastNtStatus() == kStatusDeletePending);
@@ -365,181 +322,26 @@ bool HeldByAnotherProgram(DWORD error, const std::wstring& target) {
 
 }  // namespace
 
-std::optional<std::uint64_t> FindOrdinaryFile(const std::string& path, std::string*) {
-  // No wildcard search: the path names one file, whatever characters it holds.
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(FromUtf8(path).c_str(), GetFileExInfoStandard, &data)) {
-    return std::nullopt;
-  }
-  constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
-  if ((data.dwFileAttributes & kNotOrdinary) != 0) return std::nullopt;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
+// `target` and `temporary` are whole paths, in UTF-8; `file` is the new file, open.
+struct ReplacementFile::State {
+  std::string target;
+  std::string temporary;
+  WindowsHandle file;
+  int write_error = 0;
+};
 
-bool IsPattern(const std::string& path) { return path.find_first_of("*?[") != std::string::npos; }
-
-namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Where the components of `path` start: past "C:", "C:\", "\\server\share\" or "\".
-std::size_t RootLength(const std::string& path) {
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    std::size_t at = 2;
-    for (int part = 0; part < 2 && at < path.size(); ++part) {
-      while (at < path.size() && !IsSeparator(path[at])) ++at;
-      if (at < path.size()) ++at;
-    }
-    return at;
-  }
-  std::size_t at = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  if (at < path.size() && IsSeparator(path[at])) ++at;
-  return at;
-}
-
-// The components of `path` after its root, by either separator.
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> components;
-  std::size_t at = RootLength(path);
-  while (at < path.size()) {
-    std::size_t end = at;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (end > at) components.push_back(path.substr(at, end - at));
-    at = end + 1;
-  }
-  return components;
-}
-
-}  // namespace
-
-bool FindLogFiles(const std::string& pattern, std::vector<FoundLog>& found, std::string*) {
-  constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-  const auto add = [&](const std::string& path, const FILETIME& written) {
-    const std::optional<FileIdentity> identity = IdentityOf(FromUtf8(path));
-    const std::int64_t ticks = static_cast<std::int64_t>(
-        static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime);
-    found.push_back({{path, ticks}, identity.value_or(FileIdentity{})});
-  };
-  WIN32_FILE_ATTRIBUTE_DATA named{};
-  if (GetFileAttributesExW(FromUtf8(pattern).c_str(), GetFileExInfoStandard, &named) ||
-      !IsPattern(pattern)) {
-    if (GetFileAttributesExW(FromUtf8(pattern).c_str(), GetFileExInfoStandard, &named) &&
-        (named.dwFileAttributes & kNotOrdinary) == 0) {
-      add(pattern, named.ftLastWriteTime);
-    }
-    return true;
-  }
-  // Component by component: a name as written, or the entries a wildcard matches, as the
-  // system compares names (whatever their case); folders on the way, files at the end.
-  const std::vector<std::string> components = Components(pattern);
-  std::vector<std::string> ways = {pattern.substr(0, RootLength(pattern))};
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    const bool last = i + 1 == components.size();
-    std::vector<std::string> next;
-    for (const std::string& way : ways) {
-      const std::string joined =
-          way.empty() || IsSeparator(way.back()) || way.back() == ':' ? way : way + "\\";
-      if (!IsPattern(components[i])) {
-        next.push_back(joined + components[i]);
-        continue;
-      }
-      WIN32_FIND_DATAW entry{};
-      const HANDLE search = FindFirstFileW(FromUtf8(joined + "*").c_str(), &entry);
-      if (search == INVALID_HANDLE_VALUE) continue;
-      do {
-        const std::string name = Utf8(entry.cFileName);
-        const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (name == "." || name == ".." || folder == last ||
-            !WildcardMatches(components[i], name, true)) {
-          continue;
-        }
-        next.push_back(joined + name);
-      } while (FindNextFileW(search, &entry));
-      FindClose(search);
-    }
-    ways = std::move(next);
-  }
-  for (const std::string& way : ways) {
-    if (GetFileAttributesExW(FromUtf8(way).c_str(), GetFileExInfoStandard, &named) &&
-        (named.dwFileAttributes & kNotOrdinary) == 0) {
-      add(way, named.ftLastWriteTime);
-    }
-  }
-  return true;
-}
-
-std::optional<LogDate> LocalDateOf(std::int64_t utc_seconds) {
-  const __time64_t moment = utc_seconds;
-  std::tm local{};
-  if (_localtime64_s(&local, &moment) != 0) return std::nullopt;
-  return LogDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-std::size_t MaxPathLength() { return 32767; }
-
-InputFile::~InputFile() {
-  if (handle_ != kNoHandle) CloseHandle(Handle(handle_));
-}
-
-std::vector<std::string> CommandLineWords(int argc, char** argv) {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return std::vector<std::string>(argv, argv + argc);
-  std::vector<std::string> utf8;
-  for (int i = 0; i < count; ++i) utf8.push_back(Utf8(words[i]));
-  LocalFree(words);
-  return utf8;
-}
-
-std::string SystemPathOf(const std::string& written, TextEncoding encoding) {
-  return encoding == TextEncoding::kUtf8 ? written : Cp437AsUtf8(written);
-}
-
-bool InputFile::Open(const std::string& path, std::string* error) {
-  const std::wstring name = FromUtf8(path);
-  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *error = SystemReason(GetLastError());
-    return false;
-  }
-  handle_ = Stored(file);
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileInformationByHandle(file, &information)) identity_ = IdentityFrom(information);
-  return true;
-}
-
-std::string InputFile::WhyRootMayNotTrustIt(const std::string&) const { return {}; }
-
-long InputFile::Read(char* buffer, std::size_t capacity) {
-  const DWORD wanted = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
-  DWORD got = 0;
-  if (!ReadFile(Handle(handle_), buffer, wanted, &got, nullptr)) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return 0;
-    error_ = static_cast<int>(code);
-    return -1;
-  }
-  return static_cast<long>(got);
-}
-
-std::string InputFile::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
+ReplacementFile::ReplacementFile() : state_(std::make_unique<State>()) {}
 
 ReplacementFile::~ReplacementFile() { Discard(); }
 
 void ReplacementFile::Discard() {
   InterruptGuard guard;
-  if (handle_ != kNoHandle) {
-    SetDoomed(Handle(handle_), true);
-    CloseHandle(Handle(handle_));
-  }
-  handle_ = -1;
-  temporary_.clear();
+  if (state_->file.valid()) SetDoomed(state_->file.get(), true);
+  state_->file = WindowsHandle();
+  state_->temporary.clear();
   ForgetPendingFile();
 }
 
-// On this system target_ and temporary_ hold UTF-8 file names.
 bool ReplacementFile::Open(const std::string& path,
                            const std::vector<ProtectedFile>& protected_files, std::string* error,
                            Intent intent) {
@@ -573,33 +375,32 @@ bool ReplacementFile::Open(const std::string& path,
              "' lets files be made in it but not deleted: no file in it can be replaced";
     return false;
   }
-  target_ = Utf8(target);
+  state_->target = Utf8(target);
   if (intent == Intent::kReplace) RemoveLeftovers(DirectoryOf(target));
   return true;
 }
 
 bool ReplacementFile::AlreadyHolds(std::string_view bytes) const {
-  const HANDLE file = CreateFileW(FromUtf8(target_).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const WindowsHandle file(CreateFileW(FromUtf8(state_->target).c_str(), GENERIC_READ, kShareAll,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) return false;
   LARGE_INTEGER size{};
-  bool same =
-      GetFileSizeEx(file, &size) != 0 && static_cast<std::uint64_t>(size.QuadPart) == bytes.size();
+  bool same = GetFileSizeEx(file.get(), &size) != 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) == bytes.size();
   char buffer[1 << 14];
   for (std::size_t at = 0; same && at < bytes.size();) {
     DWORD got = 0;
-    same = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0 && got != 0 &&
+    same = ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) != 0 && got != 0 &&
            got <= bytes.size() - at && bytes.compare(at, got, buffer, got) == 0;
     at += got;
   }
-  CloseHandle(file);
   return same;
 }
 
 bool ReplacementFile::CouldReplace(std::string*) const { return true; }
 
 bool ReplacementFile::Create(std::string* error) {
-  const std::wstring directory = DirectoryOf(FromUtf8(target_));
+  const std::wstring directory = DirectoryOf(FromUtf8(state_->target));
   std::random_device random;
   InterruptGuard guard;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -616,8 +417,8 @@ bool ReplacementFile::Create(std::string* error) {
       *error = SystemReason(code);
       return false;
     }
-    handle_ = Stored(file);
-    temporary_ = Utf8(name);
+    state_->file = WindowsHandle(file);
+    state_->temporary = Utf8(name);
     if (!SetDoomed(file, true)) {
       *error = SystemReason(GetLastError());
       Discard();
@@ -631,22 +432,24 @@ bool ReplacementFile::Create(std::string* error) {
 
 bool ReplacementFile::Write(const char* bytes, std::size_t size) {
   DWORD code = 0;
-  const bool ok = WriteAll(Handle(handle_), bytes, size, &code);
-  if (!ok) error_ = static_cast<int>(code);
+  const bool ok = WriteAll(state_->file.get(), bytes, size, &code);
+  if (!ok) state_->write_error = static_cast<int>(code);
   return ok;
 }
 
-std::string ReplacementFile::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
+std::string ReplacementFile::Error() const {
+  return SystemReason(static_cast<DWORD>(state_->write_error));
+}
 
 bool ReplacementFile::Commit(std::string* error) {
-  const HANDLE file = Handle(handle_);
+  const HANDLE file = state_->file.get();
   if (!FlushFileBuffers(file)) {
     *error = SystemReason(GetLastError());
     Discard();
     return false;
   }
-  const std::wstring temporary = FromUtf8(temporary_);
-  const std::wstring target = FromUtf8(target_);
+  const std::wstring temporary = FromUtf8(state_->temporary);
+  const std::wstring target = FromUtf8(state_->target);
   // A program that holds the bulletin open without letting it be replaced (a BBS door showing
   // it) is given a few seconds to let go, as git for Windows does for its renames; the
   // bulletin is never rewritten in place, where a caller could see half of it. Each try is
@@ -677,9 +480,8 @@ bool ReplacementFile::Commit(std::string* error) {
                          (!read_only || SetFileAttributesW(target.c_str(),
                                                            old & ~DWORD{FILE_ATTRIBUTE_READONLY})));
       if (ready && RenameOver(temporary, target, &code)) {
-        handle_ = -1;
-        temporary_.clear();
-        CloseHandle(file);
+        state_->file = WindowsHandle();
+        state_->temporary.clear();
         // The new bulletin is in place: from here on the run finishes whatever comes.
         IgnoreInterrupts();
         return true;
@@ -697,34 +499,6 @@ bool ReplacementFile::Commit(std::string* error) {
                 : SystemReason(code);
   Discard();
   return false;
-}
-
-bool StandardStream::Write(const char* bytes, std::size_t size) {
-  DWORD code = 0;
-  const HANDLE stream = GetStdHandle(which_ == kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  bool ok = true;
-  if (content_ == Content::kBytes) {
-    ok = WriteAll(stream, bytes, size, &code);
-  } else if (DWORD mode = 0; GetConsoleMode(stream, &mode)) {
-    const std::wstring wide = FromUtf8(std::string(bytes, size));
-    DWORD written = 0;
-    ok = wide.empty() ||
-         WriteConsoleW(stream, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    if (!ok) code = GetLastError();
-  } else {
-    const std::string shown = InConsoleCodePage(FromUtf8(std::string(bytes, size)));
-    ok = WriteAll(stream, shown.data(), shown.size(), &code);
-  }
-  if (!ok) error_ = static_cast<int>(code);
-  return ok;
-}
-
-std::string StandardStream::Error() const { return SystemReason(static_cast<DWORD>(error_)); }
-
-bool StandardStream::IsTerminal() const {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(which_ == kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
-                        &mode) != 0;
 }
 
 }  // namespace skerrow

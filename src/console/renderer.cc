@@ -4,12 +4,10 @@
 #include <cstdio>
 
 #include "text/cp437.h"
-#include "console/dos_colours.h"
+#include "text/text_style.h"
 
 namespace skerrow {
 namespace {
-
-constexpr std::uint8_t kTerminalOwn = Screen::kStartAttribute;
 
 std::string MoveCursor(int column, int row) {
   char bytes[16];
@@ -19,19 +17,6 @@ std::string MoveCursor(int column, int row) {
 
 }  // namespace
 
-std::string SelectAttribute(std::uint8_t attribute) {
-  const int foreground = attribute & 15;
-  const int background = (attribute >> 4) & 7;
-  std::string sgr = "\x1b[0";
-  if (foreground != (kTerminalOwn & 15)) {
-    const int base = foreground < 8 ? 30 : 90;
-    sgr.append(";").append(std::to_string(base + kAnsiColourOfDos[foreground & 7]));
-  }
-  if (background != 0) sgr.append(";").append(std::to_string(40 + kAnsiColourOfDos[background]));
-  if ((attribute & 128) != 0) sgr.append(";5");
-  return sgr.append("m");
-}
-
 std::string RenderChanges(const Screen* shown, const Screen& now, int columns, int rows) {
   columns = std::clamp(columns, 1, Screen::kColumns);
   rows = std::clamp(rows, 1, Screen::kRows);
@@ -39,7 +24,7 @@ std::string RenderChanges(const Screen* shown, const Screen& now, int columns, i
   Screen blank;
   // Whatever was shown before is cleared in the terminal's own colours, as a blank model is.
   if (shown == nullptr) {
-    bytes = SelectAttribute(kTerminalOwn) + "\x1b[H\x1b[2J";
+    bytes = TerminalSpelling(kOwnColours) + "\x1b[H\x1b[2J";
     shown = &blank;
   }
   int attribute = -1;
@@ -52,7 +37,7 @@ std::string RenderChanges(const Screen* shown, const Screen& now, int columns, i
       if (column != next_column || row != next_row) bytes += MoveCursor(column, row);
       if (cell.attribute != attribute) {
         attribute = cell.attribute;
-        bytes += SelectAttribute(cell.attribute);
+        bytes += TerminalSpelling(TextStyle{cell.attribute});
       }
       bytes += GlyphAsUtf8(cell.glyph);
       next_column = column + 1;

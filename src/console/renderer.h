@@ -8,11 +8,6 @@
 
 namespace skerrow {
 
-/// The SGR sequence that selects `attribute`: DOS colours 0 to 15 as ANSI's (1 is blue, 4 red,
-/// 6 brown, 8 to 15 the bright ones), light grey on black as the terminal's own colours, and
-/// the blink bit as blink.
-std::string SelectAttribute(std::uint8_t attribute);
-
 /// The bytes that turn a terminal showing `shown` into one showing `now`, in its top-left
 /// 80 x 25 cells, and leave its cursor on the model's cursor. With no `shown` (a terminal in a
 /// state not known) the terminal is cleared first. A terminal of fewer than 80 `columns` or 25

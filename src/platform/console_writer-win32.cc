@@ -1,11 +1,15 @@
 #include "platform/console_writer-win32.h"
 
+#include "text/text_style.h"
+
 namespace skerrow {
 
 WORD ConsoleAttribute(std::uint8_t attribute, WORD own) {
-  if ((attribute & 0x7f) == 7) return own;
-  const int background = (attribute & 0x70) != 0 ? attribute & 0x70 : own & 0xf0;
-  return static_cast<WORD>(background | (attribute & 15));
+  // Blink is left out: the console has none.
+  const TextStyle style{attribute};
+  if (style.foreground() == kOwnColours.foreground() && style.background() == 0) return own;
+  const int background = style.background() != 0 ? style.background() << 4 : own & 0xf0;
+  return static_cast<WORD>(background | style.foreground());
 }
 
 ConsoleWriter::ConsoleWriter(HANDLE console) : console_(console) {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/dos_colours.h"
 #include "text/byte_stream.h"
+#include "text/text_style.h"
 #include "text/text_writer.h"
 #include "uploads/bulletin_json.h"
 #include "uploads/display_encoder.h"
@@ -11,47 +11,18 @@
 namespace skerrow {
 namespace {
 
-int Foreground(std::uint8_t attribute) { return attribute & 15; }
-// The background's colour 0 to 7; 128 stands for a background of 8 or more.
-int Background(std::uint8_t attribute) { return (attribute >> 4) & 7; }
-bool Blinks(std::uint8_t attribute) { return (attribute & 128) != 0; }
-
-std::string CodesColour(std::uint8_t attribute) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  const int background = Background(attribute) | (Blinks(attribute) ? 8 : 0);
-  return {'@', 'X', kHex[background], kHex[Foreground(attribute)]};
-}
-
-std::string AnsiColour(std::uint8_t attribute) {
-  std::string sgr = "\x1b[0";
-  if (Foreground(attribute) >= 8) sgr += ";1";
-  if (Blinks(attribute)) sgr += ";5";
-  sgr += ";" + std::to_string(30 + kAnsiColourOfDos[Foreground(attribute) & 7]);
-  sgr += ";" + std::to_string(40 + kAnsiColourOfDos[Background(attribute)]);
-  return sgr + "m";
-}
-
-// Pipe codes have no blink: a background of 8 or more shows as its low three bits.
-std::string PipeColour(std::uint8_t attribute) {
-  const auto code = [](int number) {
-    return std::string{'|', static_cast<char>('0' + number / 10),
-                       static_cast<char>('0' + number % 10)};
-  };
-  return code(16 + Background(attribute)) + code(Foreground(attribute));
-}
-
 // The line ends as the program writes them; StoredAsDosText() stores each LF as CR LF. A DOS
 // console's line end is LF then CR: LF moves down, CR back to the first column.
 constexpr std::string_view kLineEnd = "\n";
 constexpr std::string_view kConsoleLineEnd = "\n\r";
 
-constexpr DisplayStyle kCodes{CodesColour,     "@MOREOFF@",           "",   kLineEnd,
+constexpr DisplayStyle kCodes{CodesSpelling,   "@MOREOFF@",           "",   kLineEnd,
                               kConsoleLineEnd, SysopText::kAsWritten, false};
-constexpr DisplayStyle kPcboard{CodesColour,           "@POFF@", "", kLineEnd, kConsoleLineEnd,
+constexpr DisplayStyle kPcboard{CodesSpelling,         "@POFF@", "", kLineEnd, kConsoleLineEnd,
                                 SysopText::kAsWritten, false};
-constexpr DisplayStyle kAnsi{AnsiColour,          "",   "\x1b[0m", kLineEnd, kLineEnd,
+constexpr DisplayStyle kAnsi{AnsiSysSpelling,     "",   "\x1b[0m", kLineEnd, kLineEnd,
                              SysopText::kAsShown, false};
-constexpr DisplayStyle kPipe{PipeColour,          "",   "|16|07", kLineEnd, kLineEnd,
+constexpr DisplayStyle kPipe{PipeSpelling,        "",   "|16|07", kLineEnd, kLineEnd,
                              SysopText::kAsShown, false};
 constexpr DisplayStyle kPlain{NoColour, "", "", kLineEnd, kLineEnd, SysopText::kAsShown, false};
 

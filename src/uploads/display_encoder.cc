@@ -31,7 +31,7 @@ class DisplayWriter {
  private:
   void SetColour(std::uint8_t attribute) {
     if (attribute == current_) return;
-    bytes_ += style_.colour(attribute);
+    bytes_ += style_.colour(TextStyle{attribute});
     current_ = attribute;
   }
   void WriteText(const BulletinPiece& piece) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_style.h"
 #include "uploads/bulletin.h"
 #include "uploads/shown_text.h"
 
@@ -14,7 +15,7 @@ namespace skerrow {
 /// What sets one display format apart from another.
 struct DisplayStyle {
   /// The bytes that set a colour; nothing where the format has no colours.
-  std::string (*colour)(std::uint8_t attribute);
+  std::string (*colour)(TextStyle style);
   /// The bytes before everything else, and before the last line's end.
   std::string_view start;
   std::string_view before_last_line_end;
@@ -27,7 +28,7 @@ struct DisplayStyle {
 };
 
 /// The colour of a style without colours: nothing.
-inline std::string NoColour(std::uint8_t) { return {}; }
+inline std::string NoColour(TextStyle) { return {}; }
 
 /// The bytes of `bulletin` in `style`. Each text is written as ShownText() gives it, and the BBS
 /// name's "@X" codes, where the style shows the name rather than keeping it as written, as the

@@ -7,28 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "text/cp437.h"
 #include "platform/ansi_playback.h"
+#include "text/cp437.h"
 
 namespace skerrow {
 namespace {
-
-TEST(SelectAttribute, MapsDosColoursToAnsiWithBlink) {
-  struct Case {
-    int attribute;
-    std::string sgr;
-  };
-  const Case cases[] = {
-      {7, "\x1b[0m"},        {0, "\x1b[0;30m"},  {1, "\x1b[0;34m"},       {4, "\x1b[0;31m"},
-      {6, "\x1b[0;33m"},     {8, "\x1b[0;90m"},  {9, "\x1b[0;94m"},       {10, "\x1b[0;92m"},
-      {12, "\x1b[0;91m"},    {13, "\x1b[0;95m"}, {14, "\x1b[0;93m"},      {15, "\x1b[0;97m"},
-      {138, "\x1b[0;92;5m"}, {135, "\x1b[0;5m"}, {0x1f, "\x1b[0;97;44m"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SelectAttribute(static_cast<std::uint8_t>(c.attribute)), c.sgr)
-        << "attribute " << c.attribute;
-  }
-}
 
 TEST(RenderChanges, FirstFrameClearsTheTerminalAndDrawsWhatIsNotBlank) {
   Screen screen;

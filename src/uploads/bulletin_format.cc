@@ -36,22 +36,26 @@ std::string StoredAsDosText(std::string_view written) {
 
 }  // namespace
 
-std::string WriteBulletin(const Bulletin& bulletin, BulletinFormat format) {
+std::string WriteLines(const std::vector<BulletinLine>& lines, BulletinFormat format) {
   switch (format) {
     case BulletinFormat::kCodes:
-      return StoredAsDosText(EncodeDisplay(bulletin, kCodes));
+      return StoredAsDosText(EncodeDisplay(lines, kCodes));
     case BulletinFormat::kPcboard:
-      return StoredAsDosText(EncodeDisplay(bulletin, kPcboard));
+      return StoredAsDosText(EncodeDisplay(lines, kPcboard));
     case BulletinFormat::kAnsi:
-      return StoredAsDosText(EncodeDisplay(bulletin, kAnsi));
+      return StoredAsDosText(EncodeDisplay(lines, kAnsi));
     case BulletinFormat::kPipe:
-      return StoredAsDosText(EncodeDisplay(bulletin, kPipe));
+      return StoredAsDosText(EncodeDisplay(lines, kPipe));
     case BulletinFormat::kPlain:
-      return StoredAsDosText(EncodeDisplay(bulletin, kPlain));
     case BulletinFormat::kJson:
       break;
   }
-  return BulletinAsJson(bulletin);
+  return StoredAsDosText(EncodeDisplay(lines, kPlain));
+}
+
+std::string WriteBulletin(const Bulletin& bulletin, BulletinFormat format) {
+  if (format == BulletinFormat::kJson) return BulletinAsJson(bulletin);
+  return WriteLines(LayOut(bulletin), format);
 }
 
 }  // namespace skerrow

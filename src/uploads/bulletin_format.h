@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "uploads/bulletin.h"
+#include "uploads/bulletin_layout.h"
 
 namespace skerrow {
 
@@ -32,5 +34,9 @@ enum class BulletinFormat {
 /// sysop wrote it; the others show its "@X" codes as the colours they set (kPlain as the text
 /// alone). kJson is as BulletinAsJson() writes it.
 std::string WriteBulletin(const Bulletin& bulletin, BulletinFormat format);
+
+/// The bytes of laid-out `lines` in a display `format` (any but kJson), as WriteBulletin()
+/// writes a bulletin's.
+std::string WriteLines(const std::vector<BulletinLine>& lines, BulletinFormat format);
 
 }  // namespace skerrow

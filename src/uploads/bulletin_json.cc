@@ -47,41 +47,18 @@ std::string JsonString(std::string_view text, TextCode code = TextCode::kCp437) 
   return json + "\"";
 }
 
-// The first piece of `line` that came from `source`.
-const BulletinPiece* PieceOf(const BulletinLine& line, PieceSource source) {
-  for (const BulletinPiece& piece : line.pieces) {
-    if (piece.source == source) return &piece;
-  }
-  return nullptr;
-}
-
-// The text from the log that `line` shows for `source`, as JSON writes it.
-std::string LoggedJson(const BulletinLine& line, PieceSource source) {
-  const BulletinPiece* piece = PieceOf(line, source);
-  return piece == nullptr ? JsonString({}) : JsonString(piece->logged, piece->code);
-}
-
-// The BBS name without the "@X" colour codes a display shows as colours.
-std::string BbsNameText(const BulletinLine& title) {
-  std::string text;
-  if (const BulletinPiece* name = PieceOf(title, PieceSource::kBbsName)) {
-    for (const BulletinPiece& stretch : ColouredBySysopCodes(*name)) text += stretch.text;
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string BulletinAsJson(const Bulletin& bulletin) {
   std::string json =
-      "{\"bbs\": " + JsonString(BbsNameText(bulletin.lines.front())) + ", \"uploads\": [";
+      "{\"bbs\": " + JsonString(WithoutSysopCodes(bulletin.bbs_name)) + ", \"uploads\": [";
   const char* separator = "\n  ";
-  for (const BulletinLine& line : bulletin.lines) {
-    if (!line.holds_upload) continue;
+  for (const BulletinRow& row : bulletin.rows) {
+    if (!row.holds_upload) continue;
     json += separator;
-    json += "{\"file\": " + LoggedJson(line, PieceSource::kFileName) +
-            ", \"uploader\": " + LoggedJson(line, PieceSource::kUploader) +
-            ", \"date\": " + LoggedJson(line, PieceSource::kDate) + "}";
+    json += "{\"file\": " + JsonString(row.file, row.code) +
+            ", \"uploader\": " + JsonString(row.uploader, row.code) +
+            ", \"date\": " + JsonString(row.date, row.code) + "}";
     separator = ",\n  ";
   }
   return json + "\n]}\n";

@@ -11,9 +11,13 @@ constexpr DisplayStyle kTextAlone{NoColour, "", "", "\n", "\n", SysopText::kAsSh
 
 }  // namespace
 
+std::string PreviewLines(const std::vector<BulletinLine>& lines, bool colours) {
+  if (!colours) return EncodeDisplay(lines, kTextAlone);
+  return EncodeDisplay(lines, kColoured) + TerminalSpelling(kOwnColours);
+}
+
 std::string PreviewBulletin(const Bulletin& bulletin, bool colours) {
-  if (!colours) return EncodeDisplay(bulletin, kTextAlone);
-  return EncodeDisplay(bulletin, kColoured) + TerminalSpelling(kOwnColours);
+  return PreviewLines(LayOut(bulletin), colours);
 }
 
 }  // namespace skerrow

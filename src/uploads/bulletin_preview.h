@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "uploads/bulletin.h"
+#include "uploads/bulletin_layout.h"
 
 namespace skerrow {
 
@@ -13,5 +15,8 @@ namespace skerrow {
 /// screen (a background of 8 or more blinks) and the terminal's own are set again at the end;
 /// without, it is the text alone.
 std::string PreviewBulletin(const Bulletin& bulletin, bool colours);
+
+/// The same for laid-out `lines`.
+std::string PreviewLines(const std::vector<BulletinLine>& lines, bool colours);
 
 }  // namespace skerrow

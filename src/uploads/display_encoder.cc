@@ -21,7 +21,7 @@ class DisplayWriter {
       // The BBS name written as it is sets its own colours: the next piece's colour is written
       // only where it differs from the one the name leaves on.
       if (piece.source == PieceSource::kBbsName) {
-        current_ = ColourAfterSysopCodes(piece.text, piece.attribute);
+        current_ = ColourAfterSysopCodes(piece.text, piece.style).attribute;
       }
     }
   }
@@ -29,13 +29,13 @@ class DisplayWriter {
   std::string Finish() && { return std::move(bytes_); }
 
  private:
-  void SetColour(std::uint8_t attribute) {
-    if (attribute == current_) return;
-    bytes_ += style_.colour(TextStyle{attribute});
-    current_ = attribute;
+  void SetColour(TextStyle style) {
+    if (style.attribute == current_) return;
+    bytes_ += style_.colour(style);
+    current_ = style.attribute;
   }
   void WriteText(const BulletinPiece& piece) {
-    SetColour(piece.attribute);
+    SetColour(piece.style);
     const std::string shown = ShownText(piece, style_.sysop);
     if (!style_.glyphs_in_utf8) {
       bytes_ += shown;
@@ -51,12 +51,12 @@ class DisplayWriter {
 
 }  // namespace
 
-std::string EncodeDisplay(const Bulletin& bulletin, const DisplayStyle& style) {
+std::string EncodeDisplay(const std::vector<BulletinLine>& lines, const DisplayStyle& style) {
   DisplayWriter out(style);
   out.Add(style.start);
-  for (const BulletinLine& line : bulletin.lines) {
+  for (const BulletinLine& line : lines) {
     for (const BulletinPiece& piece : line.pieces) out.Write(piece);
-    if (&line == &bulletin.lines.back()) out.Add(style.before_last_line_end);
+    if (&line == &lines.back()) out.Add(style.before_last_line_end);
     out.Add(line.console_line_end ? style.console_line_end : style.line_end);
   }
   return std::move(out).Finish();

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/text_style.h"
-#include "uploads/bulletin.h"
+#include "uploads/bulletin_layout.h"
 #include "uploads/shown_text.h"
 
 namespace skerrow {
@@ -30,9 +31,9 @@ struct DisplayStyle {
 /// The colour of a style without colours: nothing.
 inline std::string NoColour(TextStyle) { return {}; }
 
-/// The bytes of `bulletin` in `style`. Each text is written as ShownText() gives it, and the BBS
+/// The bytes of `lines` in `style`. Each text is written as ShownText() gives it, and the BBS
 /// name's "@X" codes, where the style shows the name rather than keeping it as written, as the
 /// colours they set.
-std::string EncodeDisplay(const Bulletin& bulletin, const DisplayStyle& style);
+std::string EncodeDisplay(const std::vector<BulletinLine>& lines, const DisplayStyle& style);
 
 }  // namespace skerrow

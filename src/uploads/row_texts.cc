@@ -12,8 +12,8 @@ constexpr std::size_t kColumnsBesideTheTexts = 32;  // 4 + 6 + "U/Led by: " + "o
 constexpr std::size_t kShortestNameColumn = fields::kCallersFileNameLength;
 constexpr std::size_t kLongestExtension = 4;
 
-std::string Cp437(const char* text, TextCode code) {
-  return code == TextCode::kUtf8 ? Utf8AsCp437(text) : std::string(text);
+std::string Cp437(const std::string& text, TextCode code) {
+  return code == TextCode::kUtf8 ? Utf8AsCp437(text) : text;
 }
 
 }  // namespace
@@ -28,16 +28,15 @@ std::string CutName(std::string_view name, std::size_t width) {
   return std::string(name.substr(0, kept)) + "~" + std::string(extension);
 }
 
-std::array<RowTexts, UploadList::kPlaces> RowsOf(const UploadList& list) {
-  std::array<RowTexts, UploadList::kPlaces> rows;
+std::vector<RowTexts> RowsOf(const std::vector<BulletinRow>& bulletin_rows) {
+  std::vector<RowTexts> rows;
   std::size_t longest_name = 0;
   std::size_t longest_uploader = 0;
-  for (int place = 0; place < UploadList::kPlaces; ++place) {
-    const fileNames& entry = list[place];
-    RowTexts& row = rows[static_cast<std::size_t>(place)];
-    row.file = Cp437(entry.FileName, entry.code);
-    row.uploader = Cp437(entry.Uploader, entry.code);
-    row.date = Cp437(entry.Date, entry.code);
+  for (const BulletinRow& entry : bulletin_rows) {
+    RowTexts& row = rows.emplace_back();
+    row.file = Cp437(entry.file, entry.code);
+    row.uploader = Cp437(entry.uploader, entry.code);
+    row.date = Cp437(entry.date, entry.code);
     if (!entry.callers_fields) row.uploader += ' ';
     longest_name = std::max(longest_name, row.file.size());
     longest_uploader = std::max(longest_uploader, row.uploader.size());

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "uploads/bulletin.h"
+#include "uploads/bulletin_layout.h"
 
 namespace skerrow {
 

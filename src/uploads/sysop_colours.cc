@@ -56,14 +56,21 @@ std::uint8_t WalkCodes(std::string_view text, std::uint8_t attribute, Stretch st
 
 std::vector<BulletinPiece> ColouredBySysopCodes(const BulletinPiece& name) {
   std::vector<BulletinPiece> pieces;
-  WalkCodes(name.text, name.attribute, [&](std::uint8_t attribute, std::string_view text) {
-    if (!text.empty()) pieces.push_back({attribute, name.source, std::string(text)});
+  WalkCodes(name.text, name.style.attribute, [&](std::uint8_t attribute, std::string_view text) {
+    if (!text.empty()) pieces.push_back({TextStyle{attribute}, name.source, std::string(text)});
   });
   return pieces;
 }
 
-std::uint8_t ColourAfterSysopCodes(std::string_view text, std::uint8_t attribute) {
-  return WalkCodes(text, attribute, [](std::uint8_t, std::string_view) {});
+TextStyle ColourAfterSysopCodes(std::string_view text, TextStyle style) {
+  return TextStyle{WalkCodes(text, style.attribute, [](std::uint8_t, std::string_view) {})};
+}
+
+std::string WithoutSysopCodes(std::string_view name) {
+  std::string text;
+  WalkCodes(name, kOwnColours.attribute,
+            [&](std::uint8_t, std::string_view stretch) { text += stretch; });
+  return text;
 }
 
 }  // namespace skerrow

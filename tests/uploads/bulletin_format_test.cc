@@ -24,29 +24,29 @@ TEST(WriteBulletin, EachColourIsSetInFullWhereItChanges) {
   };
   for (const Case& c : cases) {
     // Two pieces in the colour, an empty one in grey, one more in the colour.
-    const Bulletin bulletin{{{{{c.attribute, PieceSource::kProgram, "a"},
-                               {c.attribute, PieceSource::kProgram, "b"},
-                               {0x07, PieceSource::kProgram, ""},
-                               {c.attribute, PieceSource::kProgram, "c"}}}}};
-    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kCodes),
+    const TextStyle style{c.attribute};
+    const std::vector<BulletinLine> bulletin{{{{style, PieceSource::kProgram, "a"},
+                                               {style, PieceSource::kProgram, "b"},
+                                               {kOwnColours, PieceSource::kProgram, ""},
+                                               {style, PieceSource::kProgram, "c"}}}};
+    EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kCodes),
               "@MOREOFF@" + c.codes + "ab@X07" + c.codes + "c\r\n");
-    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kAnsi),
+    EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kAnsi),
               c.ansi + "ab\x1b[0;37;40m" + c.ansi + "c\x1b[0m\r\n");
-    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPipe),
+    EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kPipe),
               c.pipe + "ab|16|07" + c.pipe + "c|16|07\r\n");
-    EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPlain), "abc\r\n");
+    EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kPlain), "abc\r\n");
   }
 }
 
 TEST(WriteBulletin, OnlyTheCodesFormatEndsALineAsADosConsoleDoes) {
-  const Bulletin bulletin{{{{{0x07, PieceSource::kProgram, "one"}}, false, true},
-                           {{}, false, false},
-                           {{{0x07, PieceSource::kProgram, "two"}}, false, true}}};
-  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kCodes), "@MOREOFF@@X07one\r\n\r\r\ntwo\r\n\r");
-  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPlain), "one\r\n\r\ntwo\r\n");
-  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kAnsi),
-            "\x1b[0;37;40mone\r\n\r\ntwo\x1b[0m\r\n");
-  EXPECT_EQ(WriteBulletin(bulletin, BulletinFormat::kPipe), "|16|07one\r\n\r\ntwo|16|07\r\n");
+  const std::vector<BulletinLine> bulletin{{{{kOwnColours, PieceSource::kProgram, "one"}}, true},
+                                           {{}, false},
+                                           {{{kOwnColours, PieceSource::kProgram, "two"}}, true}};
+  EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kCodes), "@MOREOFF@@X07one\r\n\r\r\ntwo\r\n\r");
+  EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kPlain), "one\r\n\r\ntwo\r\n");
+  EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kAnsi), "\x1b[0;37;40mone\r\n\r\ntwo\x1b[0m\r\n");
+  EXPECT_EQ(WriteLines(bulletin, BulletinFormat::kPipe), "|16|07one\r\n\r\ntwo|16|07\r\n");
 }
 
 // The title line of the bulletin of an empty list for the BBS `name`, as `format` writes it, or

@@ -6,6 +6,7 @@
 
 #include "add_upload.h"
 #include "uploads/bulletin_format.h"
+#include "uploads/bulletin_layout.h"
 
 namespace skerrow {
 namespace {
@@ -83,9 +84,10 @@ TEST(BuildBulletin, MarksTheRowsThatHoldAnUpload) {
     for (std::size_t i = 0; i < uploads; ++i) AddUpload(list, "F.ZIP", "U ", "12/01/26", i);
     list.Organize();
     const Bulletin bulletin = BuildBulletin("BBS", list);
-    ASSERT_EQ(bulletin.lines.size(), 3u + 15u + 2u);
+    ASSERT_EQ(bulletin.rows.size(), 15u);
+    ASSERT_EQ(LayOut(bulletin).size(), 3u + 15u + 2u);
     for (std::size_t row = 0; row < 15; ++row) {
-      EXPECT_EQ(bulletin.lines[3 + row].holds_upload, row < uploads)
+      EXPECT_EQ(bulletin.rows[row].holds_upload, row < uploads)
           << uploads << " uploads, row " << row;
     }
   }

@@ -36,33 +36,36 @@ TEST(RowsOf, TheNameColumnIsAsWideAsTheNamesAndUploadersAllow) {
   AddLogged(list, "A Very Long File Name With Blanks.zip", "Twenty-five characters ab", 0);
   AddLogged(list, "GAME.ZIP", "Bo", 1);
   list.Organize();
-  const auto rows = RowsOf(list);
+  // The rows from the top: place 14 first.
+  const auto rows = RowsOf(BuildBulletin("BBS", list).rows);
   // The uploader field is 26 wide with its blank: 79 - 32 - 26 leaves 21 for the names.
-  EXPECT_EQ(rows[14].file, "A Very Long File~.zip");
-  EXPECT_EQ(rows[14].uploader, "Twenty-five characters ab ");
-  EXPECT_EQ(rows[13].file, "GAME.ZIP" + std::string(13, ' '));
-  EXPECT_EQ(rows[0].file, "------------" + std::string(9, ' ')) << "the placeholder, padded";
-  EXPECT_EQ(rows[0].uploader, " ------- ");
-  EXPECT_EQ(rows[0].date, "--/--/--");
+  EXPECT_EQ(rows[0].file, "A Very Long File~.zip");
+  EXPECT_EQ(rows[0].uploader, "Twenty-five characters ab ");
+  EXPECT_EQ(rows[1].file, "GAME.ZIP" + std::string(13, ' '));
+  EXPECT_EQ(rows[14].file, "------------" + std::string(9, ' ')) << "the placeholder, padded";
+  EXPECT_EQ(rows[14].uploader, " ------- ");
+  EXPECT_EQ(rows[14].date, "--/--/--");
 }
 
 TEST(RowsOf, NamesNeverNarrowerThanTwelveAndUtf8InCodePage437) {
   UploadList list;
   AddLogged(list, "\xc3\x86THER.ZIP", "J\xc3\xbcrgen \xe2\x98\x95", 0, TextCode::kUtf8);
   list.Organize();
-  const auto rows = RowsOf(list);
-  EXPECT_EQ(rows[14].file, "\x92THER.ZIP   ");
-  EXPECT_EQ(rows[14].uploader, "J\x81rgen ? ");
+  // The rows from the top: place 14 first.
+  const auto rows = RowsOf(BuildBulletin("BBS", list).rows);
+  EXPECT_EQ(rows[0].file, "\x92THER.ZIP   ");
+  EXPECT_EQ(rows[0].uploader, "J\x81rgen ? ");
 }
 
 TEST(RowsOf, TheCallersLogsRowsAreAsItsFieldsHoldThem) {
   UploadList list;
   AddUpload(list, "GAME.ZIP    ", "Ada Brightwater ", "12/21/26", 0);
   list.Organize();
-  const auto rows = RowsOf(list);
-  EXPECT_EQ(rows[14].file, "GAME.ZIP    ");
-  EXPECT_EQ(rows[14].uploader, "Ada Brightwater ");
-  EXPECT_EQ(rows[0].file, "------------");
+  // The rows from the top: place 14 first.
+  const auto rows = RowsOf(BuildBulletin("BBS", list).rows);
+  EXPECT_EQ(rows[0].file, "GAME.ZIP    ");
+  EXPECT_EQ(rows[0].uploader, "Ada Brightwater ");
+  EXPECT_EQ(rows[14].file, "------------");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 // `shown` alone, in light grey.
 struct Written {
   std::string name;
-  std::string (*write)(const Bulletin&);
+  std::string (*write)(const std::vector<BulletinLine>&);
   std::string (*expected)(const std::string& shown);
 };
 
@@ -27,17 +27,22 @@ std::string Utf8(const std::string& cp437) {
 }
 
 const Written kEveryDisplay[] = {
-    {"codes", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kCodes); },
+    {"codes",
+     [](const std::vector<BulletinLine>& b) { return WriteLines(b, BulletinFormat::kCodes); },
      [](const std::string& s) { return "@MOREOFF@@X07" + s + "\r\n"; }},
-    {"pcboard", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kPcboard); },
+    {"pcboard",
+     [](const std::vector<BulletinLine>& b) { return WriteLines(b, BulletinFormat::kPcboard); },
      [](const std::string& s) { return "@POFF@@X07" + s + "\r\n"; }},
-    {"ansi", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kAnsi); },
+    {"ansi",
+     [](const std::vector<BulletinLine>& b) { return WriteLines(b, BulletinFormat::kAnsi); },
      [](const std::string& s) { return "\x1b[0;37;40m" + s + "\x1b[0m\r\n"; }},
-    {"pipe", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kPipe); },
+    {"pipe",
+     [](const std::vector<BulletinLine>& b) { return WriteLines(b, BulletinFormat::kPipe); },
      [](const std::string& s) { return "|16|07" + s + "|16|07\r\n"; }},
-    {"plain", [](const Bulletin& b) { return WriteBulletin(b, BulletinFormat::kPlain); },
+    {"plain",
+     [](const std::vector<BulletinLine>& b) { return WriteLines(b, BulletinFormat::kPlain); },
      [](const std::string& s) { return s + "\r\n"; }},
-    {"preview", [](const Bulletin& b) { return PreviewBulletin(b, false); },
+    {"preview", [](const std::vector<BulletinLine>& b) { return PreviewLines(b, false); },
      [](const std::string& s) { return Utf8(s) + "\n"; }},
 };
 
@@ -105,7 +110,7 @@ TEST(ShownText, ACallersTextIsOnlyTextInEveryDisplay) {
                                  PieceSource::kDate};
   for (const Case& c : Cases()) {
     for (const PieceSource source : sources) {
-      const Bulletin bulletin{{{{{0x07, source, c.text}}}}};
+      const std::vector<BulletinLine> bulletin{{{{kOwnColours, source, c.text}}}};
       for (const Written& display : kEveryDisplay) {
         EXPECT_EQ(display.write(bulletin), display.expected(c.shown))
             << "text '" << c.text << "' from source " << static_cast<int>(source) << " in "
@@ -116,10 +121,10 @@ TEST(ShownText, ACallersTextIsOnlyTextInEveryDisplay) {
 }
 
 TEST(ShownText, TheSysopsNameKeepsItsCodesAndAsShownLosesItsControlBytes) {
-  const BulletinPiece name{0x07, PieceSource::kBbsName, "@X0A|04%UN^1\x01 Node"};
+  const BulletinPiece name{kOwnColours, PieceSource::kBbsName, "@X0A|04%UN^1\x01 Node"};
   EXPECT_EQ(ShownText(name, SysopText::kAsWritten), "@X0A|04%UN^1\x01 Node");
   EXPECT_EQ(ShownText(name, SysopText::kAsShown), "@X0A|04%UN^1? Node");
-  const BulletinPiece own{0x07, PieceSource::kProgram, "@X0E |04 \xf0"};
+  const BulletinPiece own{kOwnColours, PieceSource::kProgram, "@X0E |04 \xf0"};
   EXPECT_EQ(ShownText(own, SysopText::kAsShown), own.text);
 }
 

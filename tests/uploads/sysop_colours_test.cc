@@ -13,8 +13,8 @@ std::string Shown(const std::vector<BulletinPiece>& pieces) {
   std::string shown;
   for (const BulletinPiece& piece : pieces) {
     constexpr char kHex[] = "0123456789ABCDEF";
-    shown +=
-        std::string{kHex[piece.attribute >> 4], kHex[piece.attribute & 15], ':'} + piece.text + "|";
+    shown += std::string{kHex[piece.style.attribute >> 4], kHex[piece.style.attribute & 15], ':'} +
+             piece.text + "|";
   }
   return shown;
 }
@@ -37,9 +37,9 @@ TEST(SysopColours, CodesSetSaveAndRestoreTheColourAndAnythingElseIsText) {
       {"", "", 0x0D},
   };
   for (const Case& c : cases) {
-    const BulletinPiece name{0x0D, PieceSource::kBbsName, c.name};
+    const BulletinPiece name{{0x0D}, PieceSource::kBbsName, c.name};
     EXPECT_EQ(Shown(ColouredBySysopCodes(name)), c.pieces) << c.name;
-    EXPECT_EQ(ColourAfterSysopCodes(c.name, 0x0D), c.after) << c.name;
+    EXPECT_EQ(ColourAfterSysopCodes(c.name, TextStyle{0x0D}).attribute, c.after) << c.name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/interrupt.h"
+#include "platform/job_control-posix.h"
 
 namespace skerrow {
 namespace {

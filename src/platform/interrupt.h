@@ -2,10 +2,6 @@
 // stopped one (Ctrl-Z) does to the terminal.
 #pragma once
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include <cstdint>
 #include <string_view>
 
@@ -36,30 +32,6 @@ void CleanUpForAbruptEnd();
 /// From now on interrupts are ignored: called once the new bulletin is in place, so that the
 /// run finishes and reports its success rather than ending "stopped" with the work done.
 void IgnoreInterrupts();
-
-#ifndef _WIN32
-/// Job control. A stop (SIGTSTP from Ctrl-Z, SIGTTIN, SIGTTOU) first hands the terminal
-/// back with the restore bytes (see SetInterruptRestore), when the run has it in the foreground,
-/// and then stops the process; when it goes on in the foreground, `bytes` (copied) are written
-/// to the terminal `fd`: the whole screen again. An empty `bytes` turns that off.
-void SetStopRedraw(int fd, std::string_view bytes);
-
-/// True once after the screen could not be drawn again: the run went on in the background.
-bool TakeScreenLost();
-
-/// Holds the stops back for its lifetime: around a write to the terminal, so that a stop never
-/// cuts an escape sequence in two and the screen drawn again is the one shown.
-class StopGuard {
- public:
-  StopGuard();
-  ~StopGuard();
-  StopGuard(const StopGuard&) = delete;
-  StopGuard& operator=(const StopGuard&) = delete;
-
- private:
-  sigset_t before_;
-};
-#endif
 
 /// Holds the interrupts back for its lifetime; one that arrives meanwhile is handled when the
 /// guard ends. Used around short steps that must not be cut in two, never around a step that

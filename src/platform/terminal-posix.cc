@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/interrupt.h"
+#include "platform/job_control-posix.h"
 #include "platform/posix_io.h"
 #include "platform/terminal.h"
 

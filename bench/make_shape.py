@@ -15,6 +15,12 @@ records whose file name runs on for 40 KB without a '.'), markers-never-come (up
 followed by 1 MB without a 'b' or a ':'), tiny-callers (a caller record every 26 bytes),
 cr-runs-in-records (runs of CRs inside names and file names), callers-never-end (caller
 records whose name runs on for 1 MB without an end word).
+Varied shapes, from a seeded generator, so that no path that only a repeated line makes fast
+hides: mixed-dense (a caller record of 1 to 3 name words, then 0 to 4 uploads, 15 % of them
+failed), varied-long-names (caller names of 3 to 12 words of 10 to 40 characters), random-cr-runs
+(realistic records with runs of 1 to 40 CRs at random places, inside tokens and names too),
+near-misses (records whose words are half of them "Uploade", "UPLOADED", "Uploadxd",
+"rated***" or a word with a '*' inside).
 """
 import random
 import sys
@@ -45,6 +51,65 @@ UNITS = {
 }
 
 
+LETTERS = "abcdefghijklmnopqrstuvwxyz"
+FILES = ["GAME.ZIP", "DOOM2WAD.ZIP", "QEDIT42.ZIP", "ANSIART.LZH", "NODELIST.ARC", "TETRIS.ZIP"]
+
+
+def word(rng, shortest, longest):
+    text = "".join(rng.choice(LETTERS) for _ in range(rng.randint(shortest, longest)))
+    return text.capitalize()
+
+
+def caller(rng, words):
+    name = " ".join(word(rng, 2, 9) for _ in range(words))
+    return f"*** Caller: {name} logged on 19:{rng.randint(0, 59):02d}:12 12/{rng.randint(1, 28):02d}/26\r\n"
+
+
+def upload(rng, failed):
+    file = rng.choice(FILES)
+    if failed:
+        return f"    Uploaded (bad CRC): {file}, 0 bytes\r\n"
+    return f"    Uploaded file: {file}, {rng.randint(1, 900000)} bytes\r\n"
+
+
+def mixed_dense(rng):
+    text = caller(rng, rng.randint(1, 3))
+    for _ in range(rng.randint(0, 4)):
+        text += upload(rng, rng.random() < 0.15)
+    return text
+
+
+def varied_long_names(rng):
+    name = " ".join(word(rng, 10, 40) for _ in range(rng.randint(3, 12)))
+    return f"*** Caller: {name} logged on 19:04:12 12/21/26\r\n" + upload(rng, False)
+
+
+def random_cr_runs(rng):
+    text = mixed_dense(rng) + "    Read 12 messages in General\r\n"
+    pieces = list(text)
+    for _ in range(rng.randint(0, 3)):
+        at = rng.randrange(len(pieces))
+        pieces.insert(at, "\r" * rng.randint(1, 40))
+    return "".join(pieces)
+
+
+NEAR_MISSES = ["Uploade", "UPLOADED", "Uploadxd", "rated***"]
+
+
+def near_misses(rng):
+    words = []
+    for _ in range(rng.randint(4, 12)):
+        if rng.random() < 0.5:
+            words.append(rng.choice(NEAR_MISSES + ["wo*rd", "ab*" + word(rng, 2, 6)]))
+        else:
+            words.append(word(rng, 2, 9))
+    return "    " + " ".join(words) + "\r\n" + mixed_dense(rng)
+
+
+VARIED = {"mixed-dense": mixed_dense, "varied-long-names": varied_long_names,
+          "random-cr-runs": random_cr_runs, "near-misses": near_misses}
+
+
 def main():
     shape, size, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     with open(out, "wb") as log:
@@ -52,6 +117,13 @@ def main():
             log.write(random.Random(1).randbytes(size))
         elif shape == "random-no-ctrl-z":
             log.write(random.Random(1).randbytes(size).replace(b"\x1a", b"\x1b"))
+        elif shape in VARIED:
+            rng = random.Random(1)
+            written = 0
+            while written < size:
+                piece = VARIED[shape](rng).encode("latin-1")
+                log.write(piece)
+                written += len(piece)
         else:
             unit = UNITS[shape]
             log.write(unit * max(1, size // len(unit)))

@@ -12,34 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-std::uint64_t StopsIn(const char* block) {
-#if defined(__SSE2__)
-  std::uint64_t mask = 0;
-  for (int at = 0; at < 64; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('U'))),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x1a')));
-    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << at;
-  }
-  return mask;
-#else
-  std::uint64_t mask = 0;
-  for (int at = 0; at < 64; ++at) {
-    const char c = block[at];
-    mask |= std::uint64_t{c == '*' || c == 'U' || c == '\x1a'} << at;
-  }
-  return mask;
-#endif
-}
-
-}  // namespace
+#include "first_pass.h"
 
 int main(int argc, char** argv) {
   const bool first_pass = argc == 3 && std::strcmp(argv[1], "--first-pass") == 0;
@@ -58,7 +31,8 @@ int main(int argc, char** argv) {
     if (!first_pass) continue;
     std::memset(buffer.data() + got, 0, 64);
     for (ssize_t at = 0; at < got; at += 64) {
-      stops += static_cast<unsigned long long>(std::popcount(StopsIn(buffer.data() + at)));
+      stops += static_cast<unsigned long long>(
+          std::popcount(skerrow::bench::StopsIn(buffer.data() + at)));
     }
   }
   close(fd);

@@ -45,28 +45,34 @@ class TokenSearch {
   /// Moves to the next token that may begin a record, a '*' or a 'U' whose eight characters
   /// may be kUploadMark, and returns its first byte; kEnd where the log ends first.
   int Next() {
+    // The byte the walk stands on was looked at already (a stop found before, or the origin):
+    // the search goes on after it. Not so where the walk moved on to the next stretch, whose
+    // first byte may start a token too.
+    std::size_t past_from = 1;
     for (;;) {
       if (log_.at() == log_.limit()) {
         const std::size_t carried = CountAt(log_.limit());
         if (!log_.Refill()) return LogCursor<V>::kEnd;
         StartHere(carried);
+        past_from = 1;
       }
       const char* const from = log_.at();
       // A token starts right here after a record, whatever the close look made of the byte.
       if (from == origin_ && IsSearchStop(*from)) {
         if (const int found = Check(from); found != kNotAToken) return found;
+        past_from = 1;
       }
       if (stretch_.fill != log_.fill() || from < stretch_.first ||
           from >= stretch_.first + Stretch::kSize) {
         WorkOut(log_.begin() + ((from - log_.begin()) & ~std::ptrdiff_t{63}));
       }
-      const auto into = static_cast<std::size_t>(from + 1 - stretch_.first);
+      const auto into = static_cast<std::size_t>(from + past_from - stretch_.first);
       for (std::uint64_t blocks = stretch_.blocks & From(static_cast<unsigned>(into / 64));
            blocks != 0; blocks &= blocks - 1) {
         const auto k = static_cast<unsigned>(std::countr_zero(blocks));
         const char* const block = stretch_.first + 64 * k;
         std::uint64_t found = stretch_.starts[k];
-        if (block <= from) found &= From(static_cast<unsigned>(from + 1 - block));
+        if (block <= from) found &= From(static_cast<unsigned>(from + past_from - block));
         for (; found != 0; found &= found - 1) {
           const char* const at = block + std::countr_zero(found);
           if (at >= log_.limit()) break;
@@ -74,6 +80,7 @@ class TokenSearch {
         }
       }
       log_.MoveTo(std::min(stretch_.first + Stretch::kSize, log_.limit()));
+      past_from = 0;
     }
   }
 

@@ -51,7 +51,12 @@ class UploadRecord {
       if (mark == kEnd) return false;
       log_.Step();
     }
-    if (mark == grammar::kBadMark) return true;
+    if (mark == grammar::kBadMark) {
+      // A failed upload ends at its mark: the walk goes on where the next token plainly starts
+      // in the window, as after a good one.
+      if (windowed) GoOnAfter(window_at, window, name_from);
+      return true;
+    }
     // The file name, on the masks of a window where it stands whole in it: the marker's, or
     // one from the ':' on.
     FileName file;
@@ -97,13 +102,19 @@ class UploadRecord {
     if (at[end] == grammar::kCtrlZ) return false;
     file.StorePiece(at, name, end, crs);
     if (at[end] == grammar::kNameBlank) file.BlankLast();
+    GoOnAfter(at, masks, end + 1);
+    return true;
+  }
+
+  // Moves the walk to where the token loop goes on after a record that ends at byte `end` of
+  // the window at `at` (64 for the window's end).
+  void GoOnAfter(const char* at, const UploadWindowMasks& masks, unsigned end) {
     // The record's end as a bit: none where it is the window's end.
-    const std::uint64_t record_end = end + 1 < 64 ? std::uint64_t{1} << (end + 1) : 0;
-    const NextToken next =
-        NextTokenPlace(masks.search_stops, masks.white, ~(masks.white | crs), record_end);
+    const std::uint64_t record_end = end < 64 ? std::uint64_t{1} << end : 0;
+    const NextToken next = NextTokenPlace(masks.search_stops, masks.white,
+                                          ~(masks.white | masks.crs), record_end);
     counts_.next_tokens_ahead += next.ahead;
     log_.MoveTo(at + next.place);
-    return true;
   }
 
   // The rule path: the file name after the ':', a piece of a block at a time. False where the

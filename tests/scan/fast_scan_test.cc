@@ -271,6 +271,32 @@ TEST_EVERY_FAMILY(FastScan, FindsWhatTheRulesFindInLongLogs) {
   }
 }
 
+// A token after kilobytes without any: the search passes over them 64 blocks at a time, and a
+// token on the first byte after such a stretch (or a few bytes around it) is found as any other.
+TEST_EVERY_FAMILY(FastScan, FindsTheTokenRightAfterAStretchWithoutAny) {
+  const std::string caller = "*** Caller: Ada Brightwater logged on 19:04:12 12/21/26\r\n";
+  const std::string next_caller = "*** Caller: Bo Flint logged on 07:45:51 12/22/26\r\n";
+  const std::string upload = "Uploaded file: GAME.ZIP, 1 bytes\r\n";
+  for (const std::size_t stretch_end : {std::size_t{4096}, std::size_t{8192}}) {
+    for (int shift = -3; shift <= 3; ++shift) {
+      for (const std::string& token : {upload, next_caller + upload}) {
+        // Words without a stop up to the token, which starts `shift` bytes from the stretch's end.
+        std::string log = caller;
+        const std::size_t at = stretch_end + static_cast<std::size_t>(shift);
+        while (log.size() + 41 < at) log += "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
+        log += std::string(at - log.size() - 2, 'x') + "\r\n";
+        log += token;
+        const std::string expected = ScanByTheRules(log);
+        ASSERT_FALSE(expected.empty());
+        for (const std::size_t buffer : {std::size_t{1} << 16, std::size_t{5000}}) {
+          EXPECT_EQ(Scan(log, 1 << 16, buffer), expected)
+              << "token at " << at << ", buffer " << buffer << ": '" << token << "'";
+        }
+      }
+    }
+  }
+}
+
 // The fast paths and the benchmark shapes they are for (bench/make_shape.py): each shape's
 // records must be carried by its fast path, so that a change that stops one from being taken
 // shows here and not only in a benchmark.
@@ -310,6 +336,9 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
       {"dense-uploads",
        "Uploaded file: GAME.ZIP, 1234 bytes\r\n",
        {kMarksInWindow, kNamesInWindow, kNextTokenAhead}},
+      {"failed-uploads",
+       "Uploaded (bad CRC): GAME.ZIP, 0 bytes\r\n",
+       {kMarksInWindow, kNextTokenAhead}},
       {"crs-in-tokens",
        "Up\rloaded file: GAME.ZIP, 1234 bytes\r\n",
        {kMarksInWindow, kNamesInWindow, kMarksPastCrs}},
@@ -353,7 +382,7 @@ TEST_EVERY_FAMILY(FastScan, EachShapeKeepsItsFastPath) {
           EXPECT_GT(share(counts.names_in_window, counts.names_by_rules), 0.95) << c.shape;
           break;
         case kNextTokenAhead: {
-          const std::uint64_t records = counts.callers_in_window + counts.names_in_window;
+          const std::uint64_t records = counts.callers_in_window + counts.marks_in_window;
           EXPECT_GT(share(counts.next_tokens_ahead, records - counts.next_tokens_ahead), 0.95)
               << c.shape;
           break;

@@ -19,8 +19,8 @@ Varied shapes, from a seeded generator, so that no path that only a repeated lin
 hides: mixed-dense (a caller record of 1 to 3 name words, then 0 to 4 uploads, 15 % of them
 failed), varied-long-names (caller names of 3 to 12 words of 10 to 40 characters), random-cr-runs
 (realistic records with runs of 1 to 40 CRs at random places, inside tokens and names too),
-near-misses (records whose words are half of them "Uploade", "UPLOADED", "Uploadxd",
-"rated***" or a word with a '*' inside).
+near-misses (a caller record, lines whose words are half of them "Uploade", "UPLOADED",
+"Uploadxd", "rated***" or a word with a '*' inside, and an upload).
 """
 import random
 import sys
@@ -97,13 +97,16 @@ NEAR_MISSES = ["Uploade", "UPLOADED", "Uploadxd", "rated***"]
 
 
 def near_misses(rng):
-    words = []
-    for _ in range(rng.randint(4, 12)):
-        if rng.random() < 0.5:
-            words.append(rng.choice(NEAR_MISSES + ["wo*rd", "ab*" + word(rng, 2, 6)]))
-        else:
-            words.append(word(rng, 2, 9))
-    return "    " + " ".join(words) + "\r\n" + mixed_dense(rng)
+    text = caller(rng, rng.randint(1, 3))
+    for _ in range(rng.randint(1, 4)):
+        words = []
+        for _ in range(rng.randint(4, 12)):
+            if rng.random() < 0.5:
+                words.append(rng.choice(NEAR_MISSES + ["wo*rd", "ab*" + word(rng, 2, 6)]))
+            else:
+                words.append(word(rng, 2, 9))
+        text += "    " + " ".join(words) + "\r\n"
+    return text + upload(rng, rng.random() < 0.15)
 
 
 VARIED = {"mixed-dense": mixed_dense, "varied-long-names": varied_long_names,

@@ -5,6 +5,7 @@
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
+#include "readers/pending_lines.h"
 
 namespace skerrow {
 namespace {
@@ -129,38 +130,47 @@ std::string_view ColourStripper::Strip(std::string_view line, std::size_t most) 
 }
 
 void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
-  // The last logon line, its date taken apart only when an upload needs it: most calls upload
-  // nothing.
+  // The last logon line, and the caller lines since it, taken apart only when an upload needs
+  // them: most calls upload nothing.
   std::string logon;
   bool logon_read = true;
   std::string date;
   std::string uploader;
+  PendingLines callers;
   ColourStripper stripper;
-  ColourStripper logon_stripper;
+  ColourStripper own_room;  // for the lines read late: the upload's name stays in the other's
+  const auto take_caller = [&](std::string_view raw) {
+    const std::string_view text = Trimmed(own_room.Strip(raw));
+    const std::size_t user = text.find(kUser);
+    if (!text.starts_with(kCall) || user == std::string_view::npos) return false;
+    const std::size_t start = user + kUser.size();
+    const std::size_t end = text.find(" | ", start);
+    uploader.assign(Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    return true;
+  };
   for (std::string_view raw; lines.Next(raw);) {
     if (!MayMatter(raw)) continue;
-    if (stripper.Strip(raw.substr(TextStart(raw)), kLogon.size()) == kLogon) {
+    const std::size_t start = TextStart(raw);
+    if (raw[start] == kCall[0]) {
+      callers.Add(raw, take_caller);
+      continue;
+    }
+    if (stripper.Strip(raw.substr(start), kLogon.size()) == kLogon) {
       logon.assign(raw);
       logon_read = false;
       uploader.clear();
+      callers.Clear();
       continue;
     }
     const std::string_view line = stripper.Strip(raw);
-    const std::string_view text = Trimmed(line);
-    if (text.starts_with(kCall) && text.find(kUser) != std::string_view::npos) {
-      const std::size_t start = text.find(kUser) + kUser.size();
-      const std::size_t end = text.find(" | ", start);
-      uploader.assign(
-          Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start)));
-      continue;
-    }
     const std::string_view event = EventText(line);
     std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
     if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
-    if (!file || uploader.empty()) continue;
+    if (!file) continue;
+    callers.Resolve(take_caller);
+    if (uploader.empty()) continue;
     if (!logon_read) {
-      // In a room of its own: the upload's name stays in the other's.
-      const std::optional<LogDate> call = LogonDate(Trimmed(logon_stripper.Strip(logon)));
+      const std::optional<LogDate> call = LogonDate(Trimmed(own_room.Strip(logon)));
       date = call ? BulletinDate(*call) : std::string();
       logon_read = true;
     }

@@ -6,6 +6,7 @@
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
+#include "readers/pending_lines.h"
 
 namespace skerrow {
 namespace {
@@ -68,13 +69,22 @@ std::optional<std::string_view> UploadedFile(std::string_view text) {
 
 void ReadWwivLog(LineSource& lines, CollectedUploads& uploads) {
   std::optional<Caller> caller;
+  // The lines that may be call headers, taken apart only when an upload needs the caller.
+  PendingLines headers;
+  const auto take = [&caller](std::string_view line) {
+    std::optional<Caller> header = CallHeader(line);
+    if (header) caller = std::move(header);
+    return header.has_value();
+  };
   for (std::string_view line; lines.Next(line);) {
     if (line.starts_with(kUploadStart)) {
       const std::optional<std::string_view> file = UploadedFile(line.substr(kUploadStart.size()));
-      if (file && caller) uploads.Keep(*file, caller->name, caller->date);
+      if (!file) continue;
+      headers.Resolve(take);
+      if (caller) uploads.Keep(*file, caller->name, caller->date);
     } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
       // Only a call header starts with a digit.
-      if (std::optional<Caller> header = CallHeader(line)) caller = std::move(header);
+      headers.Add(line, take);
     }
   }
 }

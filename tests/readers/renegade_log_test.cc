@@ -36,6 +36,26 @@ TEST(RenegadeLog, FindsTheGoodUploadsWithAndWithoutColourCodes) {
                                          }));
 }
 
+// The uploader is the newest caller line of the call, however many there are; a line that
+// only begins as one changes nothing, and a new logon forgets the call before.
+TEST(RenegadeLog, TheUploaderIsTheCallsNewestCallerLine) {
+  std::string log = " * Logon Node 1 [ 7:04 PM Wed Dec 30 2026 ] (38400 Baud)\r\n";
+  for (int i = 0; i < 12; ++i) {
+    log += "^0Call # ^1" + std::to_string(i) + "^5 | ^0User: ^1Caller " + std::to_string(i) +
+           "^5 | ^0User Call # ^11\r\n";
+  }
+  log += "Call back the SysOp | User: nobody\r\n";
+  log += "  Uploaded: \"FIRST.ZIP\" on Main\r\n";
+  log += " * Logon Node 1 [ 8:04 PM Wed Dec 30 2026 ] (38400 Baud)\r\n";
+  log += "  Uploaded: \"NOBODYS.ZIP\" on Main\r\n";
+  log += "Call # 99 | User: Bo Flint | User Call # 1\r\n";
+  log += "  Uploaded: \"BOS.ZIP\" on Main\r\n";
+  EXPECT_EQ(Found(log, ReadRenegadeLog), (std::vector<std::string>{
+                                             "FIRST.ZIP|Caller 11|12/30/26",
+                                             "BOS.ZIP|Bo Flint|12/30/26",
+                                         }));
+}
+
 TEST(RenegadeLog, ColourCodesAreTakenOutAsStripColorTakesThem) {
   ColourStripper stripper;
   EXPECT_EQ(stripper.Strip("^1A|12B^xC|1D\x13qE^"), "AB^xC|1DE^");

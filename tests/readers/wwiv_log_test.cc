@@ -34,5 +34,25 @@ TEST(WwivLog, FindsTheCallersUploadsButNotTheSysopsAddedFiles) {
                                      }));
 }
 
+// Only the newest call header counts, and a line that starts with a digit but is none leaves
+// the caller as it was, however many come between the calls.
+TEST(WwivLog, TheUploaderIsTheNewestCallHeaders) {
+  std::string log = "1: Ada #1 10:00:00 12/01/2026   Telnet - 1 (1)\r\n";
+  log += "   + \"ADA.ZIP\" uploaded on Main\r\n";
+  for (int i = 2; i < 30; ++i) {
+    log += std::to_string(i) + ": Caller " + std::to_string(i) + " #" + std::to_string(i) +
+           " 10:00:00 12/" + (i < 10 ? "0" : "") + std::to_string(i) + "/2026   Telnet - 1 (1)\r\n";
+  }
+  log += "30 people called today\r\n";  // a digit first, but no header
+  log += "   + \"LATE.ZIP\" uploaded on Main\r\n";
+  for (int i = 0; i < 20; ++i) log += "4 " + std::to_string(i) + " no header\r\n";
+  log += "   + \"LATER.ZIP\" uploaded on Main\r\n";
+  EXPECT_EQ(Found(log, ReadWwivLog), (std::vector<std::string>{
+                                         "ADA.ZIP|Ada|12/01/26",
+                                         "LATE.ZIP|Caller 29|12/29/26",
+                                         "LATER.ZIP|Caller 29|12/29/26",
+                                     }));
+}
+
 }  // namespace
 }  // namespace skerrow::testing

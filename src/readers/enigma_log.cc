@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kMoved = "Moved upload to area {";
 constexpr std::string_view kFailedPersisting = "Failed persisting upload to database";
 constexpr std::string_view kDebugLevel = "20";
+// "Mo" of the one message, "Fa" of the other.
+constexpr LinePair kMarks[] = {{'M', 'o', 'o'}, {'F', 'a', 'a'}};
 
 // The path of a message's "{ path: '...' }", as util.inspect quotes it: in ', " or `, with
 // backslash escapes.
@@ -73,7 +75,7 @@ std::optional<std::int64_t> UtcSeconds(std::string_view time) {
 
 void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUploads& uploads) {
   JsonFields record;
-  for (std::string_view line; lines.Next(line);) {
+  for (std::string_view line; lines.NextMarked(kMarks, line);) {
     // Only the two messages matter: any other record is passed over unparsed.
     if (line.find(kMoved.substr(0, 20)) == std::string_view::npos &&
         line.find(kFailedPersisting) == std::string_view::npos) {

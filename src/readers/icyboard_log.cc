@@ -11,6 +11,7 @@ namespace skerrow {
 namespace {
 
 constexpr std::string_view kUpload = "(U),";
+constexpr LinePair kMarks[] = {{'(', 'U', 'U'}};
 constexpr std::size_t kStampLength = 18;  // ",MM-DD-YYYY,HH:MM,"
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -27,14 +28,17 @@ std::optional<LogDate> StampAt(std::string_view text, std::size_t at) {
   for (std::size_t i = 0; i < kShape.size(); ++i) {
     if (kShape[i] == '0' ? !IsDigit(stamp[i]) : stamp[i] != kShape[i]) return std::nullopt;
   }
-  return Checked(
-      {*Number(stamp.substr(7, 4)), *Number(stamp.substr(1, 2)), *Number(stamp.substr(4, 2))});
+  // Every upload line is dated: its digits are taken as they stand, not looked at again.
+  const auto two_digits = [stamp](std::size_t first) {
+    return (stamp[first] - '0') * 10 + (stamp[first + 1] - '0');
+  };
+  return Checked({two_digits(7) * 100 + two_digits(9), two_digits(1), two_digits(4)});
 }
 
 }  // namespace
 
 void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
-  for (std::string_view line; lines.Next(line);) {
+  for (std::string_view line; lines.NextMarked(kMarks, line);) {
     std::string_view text = line;
     if (!text.starts_with(kUpload)) continue;
     text.remove_prefix(kUpload.size());

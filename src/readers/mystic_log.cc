@@ -15,6 +15,10 @@ constexpr std::string_view kUploaded = "Uploaded: ";
 constexpr std::string_view kLoggedIn = " logged in";
 constexpr std::string_view kCreated = "Created Account: ";
 constexpr std::string_view kFailedTest = " has failed upload test";
+// An upload and a failed test hold "Up" and "up"; a new account and a logon hold "t:" and
+// "gg".
+constexpr LinePair kUploadMarks[] = {{'U', 'p', 'p'}, {'u', 'p', 'p'}};
+constexpr LinePair kCallerMarks[] = {{'t', ':', ':'}, {'g', 'g', 'g'}};
 
 struct Stamp {
   LogDate date;
@@ -49,18 +53,47 @@ std::uint64_t MergeOrder(const Stamp& stamp, int node) {
          static_cast<std::uint64_t>(node);
 }
 
+// The uploader a line names, a new account's or a logon's, where it has a stamp (an upload's
+// line names none, whatever it ends with).
+std::optional<std::string_view> CallerOf(std::string_view line) {
+  if (line.size() <= kStampLength + 1) return std::nullopt;
+  const std::string_view text = line.substr(kStampLength + 1);
+  std::string_view caller;
+  if (text.starts_with(kUploaded)) {
+    return std::nullopt;
+  } else if (text.starts_with(kCreated)) {
+    caller = text.substr(kCreated.size());
+  } else if (text.ends_with(kLoggedIn)) {
+    caller = text.substr(0, text.size() - kLoggedIn.size());
+  } else {
+    return std::nullopt;
+  }
+  if (!StampOf(line)) return std::nullopt;
+  return Trimmed(caller);
+}
+
 }  // namespace
 
 void ReadMysticLog(LineSource& lines, int node, CollectedUploads& uploads) {
+  // The newest caller; their lines are passed over and read only where an upload needs them,
+  // newest first.
   std::string uploader;
-  for (std::string_view line; lines.Next(line);) {
-    // Every line that matters has its text after the stamp: the stamp is read only for those.
-    if (line.size() <= kStampLength + 1) continue;
-    const std::string_view text = line.substr(kStampLength + 1);
-    if (!text.starts_with(kUploaded) && !text.starts_with(kCreated) && !text.ends_with(kLoggedIn) &&
-        !text.ends_with(kFailedTest)) {
+  for (std::string_view line; lines.NextMarked(kUploadMarks, line);) {
+    for (std::string_view passed; lines.PreviousPassedOver(kCallerMarks, passed);) {
+      if (const std::optional<std::string_view> caller = CallerOf(passed)) {
+        uploader.assign(*caller);
+        break;
+      }
+    }
+    if (const std::optional<std::string_view> caller = CallerOf(line)) {
+      uploader.assign(*caller);
       continue;
     }
+    // Every other line that matters has its text after the stamp: the stamp is read only for
+    // those.
+    if (line.size() <= kStampLength + 1) continue;
+    const std::string_view text = line.substr(kStampLength + 1);
+    if (!text.starts_with(kUploaded) && !text.ends_with(kFailedTest)) continue;
     const std::optional<Stamp> stamp = StampOf(line);
     if (!stamp) continue;
     if (text.starts_with(kUploaded)) {
@@ -71,11 +104,7 @@ void ReadMysticLog(LineSource& lines, int node, CollectedUploads& uploads) {
         uploads.Keep(name, uploader, BulletinDate(stamp->date), TextCode::kCp437,
                      MergeOrder(*stamp, node));
       }
-    } else if (text.starts_with(kCreated)) {
-      uploader.assign(Trimmed(text.substr(kCreated.size())));
-    } else if (text.ends_with(kLoggedIn)) {
-      uploader.assign(Trimmed(text.substr(0, text.size() - kLoggedIn.size())));
-    } else if (text.ends_with(kFailedTest)) {
+    } else {
       uploads.TakeBack(text.substr(0, text.size() - kFailedTest.size()));
     }
   }

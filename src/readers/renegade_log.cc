@@ -5,7 +5,6 @@
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
-#include "readers/pending_lines.h"
 
 namespace skerrow {
 namespace {
@@ -43,10 +42,14 @@ std::size_t TextStart(std::string_view line) {
   return at;
 }
 
+// Codes never stand inside "ploaded", "Logon" or "Call": every upload line holds the first
+// pair, and every logon and caller line one of the others.
+constexpr LinePair kUploadMarks[] = {{'p', 'l', 'l'}};
+constexpr LinePair kCallMarks[] = {{'L', 'o', 'o'}, {'C', 'a', 'a'}};
+
 // True when `line` may be a logon, a caller or an upload: past its indent and codes it starts
-// with the first letter of one, or with a time stamp, and it holds that line's first word
-// (codes never stand inside these words). Any other line is passed over before its codes are
-// taken out.
+// with the first letter of one, or with a time stamp, and it holds that line's first word.
+// Any other line is passed over before its codes are taken out.
 bool MayMatter(std::string_view line) {
   const auto holds = [line](std::string_view word) {
     return line.find(word) != std::string_view::npos;
@@ -59,9 +62,8 @@ bool MayMatter(std::string_view line) {
       return holds("Call");
     case 'U':
     case 'B':
-      return holds("ploaded");
     case '[':
-      return true;
+      return holds("ploaded");
     default:
       return false;
   }
@@ -129,52 +131,97 @@ std::string_view ColourStripper::Strip(std::string_view line, std::size_t most) 
   return std::string_view(first, static_cast<std::size_t>(out - first));
 }
 
-void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
-  // The last logon line, and the caller lines since it, taken apart only when an upload needs
-  // them: most calls upload nothing.
-  std::string logon;
-  bool logon_read = true;
-  std::string date;
-  std::string uploader;
-  PendingLines callers;
-  ColourStripper stripper;
-  ColourStripper own_room;  // for the lines read late: the upload's name stays in the other's
-  const auto take_caller = [&](std::string_view raw) {
-    const std::string_view text = Trimmed(own_room.Strip(raw));
+namespace {
+
+// What the reader knows of the current call: its logon line, dated only when an upload needs
+// it, and its uploader.
+class Call {
+ public:
+  // Reads the call's lines that `lines` passed over, newest first: the newest caller line that
+  // parses names the uploader, and a logon line ends the walk (a call before it does not count).
+  void TakeFromPassedOver(LineSource& lines) {
+    std::optional<std::string> caller;
+    for (std::string_view raw; lines.PreviousPassedOver(kCallMarks, raw);) {
+      if (!MayMatter(raw)) continue;
+      if (IsLogon(raw)) {
+        TakeLogon(raw);
+        if (caller) uploader_ = std::move(*caller);
+        return;
+      }
+      if (!caller && raw[TextStart(raw)] == kCall[0]) caller = Uploader(raw);
+    }
+    if (caller) uploader_ = std::move(*caller);
+  }
+
+  // Takes `raw` in as the next line: true where it is a logon or a caller line.
+  bool Take(std::string_view raw) {
+    if (raw[TextStart(raw)] == kCall[0]) {
+      if (std::optional<std::string> caller = Uploader(raw)) uploader_ = std::move(*caller);
+      return true;
+    }
+    if (!IsLogon(raw)) return false;
+    TakeLogon(raw);
+    return true;
+  }
+
+  const std::string& uploader() const { return uploader_; }
+
+  // The date of the call's start, MM/DD/YY, or empty where its logon line has none.
+  const std::string& date() {
+    if (!logon_read_) {
+      const std::optional<LogDate> call = LogonDate(Trimmed(stripper_.Strip(logon_)));
+      date_ = call ? BulletinDate(*call) : std::string();
+      logon_read_ = true;
+    }
+    return date_;
+  }
+
+ private:
+  bool IsLogon(std::string_view raw) {
+    return stripper_.Strip(raw.substr(TextStart(raw)), kLogon.size()) == kLogon;
+  }
+
+  void TakeLogon(std::string_view raw) {
+    logon_.assign(raw);
+    logon_read_ = false;
+    uploader_.clear();
+  }
+
+  // The uploader of a "Call # N | User: NAME | ..." line.
+  std::optional<std::string> Uploader(std::string_view raw) {
+    const std::string_view text = Trimmed(stripper_.Strip(raw));
     const std::size_t user = text.find(kUser);
-    if (!text.starts_with(kCall) || user == std::string_view::npos) return false;
+    if (!text.starts_with(kCall) || user == std::string_view::npos) return std::nullopt;
     const std::size_t start = user + kUser.size();
     const std::size_t end = text.find(" | ", start);
-    uploader.assign(Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start)));
-    return true;
-  };
-  for (std::string_view raw; lines.Next(raw);) {
-    if (!MayMatter(raw)) continue;
-    const std::size_t start = TextStart(raw);
-    if (raw[start] == kCall[0]) {
-      callers.Add(raw, take_caller);
-      continue;
-    }
-    if (stripper.Strip(raw.substr(start), kLogon.size()) == kLogon) {
-      logon.assign(raw);
-      logon_read = false;
-      uploader.clear();
-      callers.Clear();
-      continue;
-    }
-    const std::string_view line = stripper.Strip(raw);
-    const std::string_view event = EventText(line);
+    return std::string(
+        Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start)));
+  }
+
+  std::string logon_;
+  bool logon_read_ = true;
+  std::string date_;
+  std::string uploader_;
+  ColourStripper stripper_;
+};
+
+}  // namespace
+
+void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
+  // The logon and caller lines are passed over and read only where an upload needs them: most
+  // calls upload nothing.
+  Call call;
+  ColourStripper stripper;
+  for (std::string_view raw; lines.NextMarked(kUploadMarks, raw);) {
+    call.TakeFromPassedOver(lines);
+    if (!MayMatter(raw) || call.Take(raw)) continue;
+    const std::string_view event = EventText(stripper.Strip(raw));
     std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
     if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
-    if (!file) continue;
-    callers.Resolve(take_caller);
-    if (uploader.empty()) continue;
-    if (!logon_read) {
-      const std::optional<LogDate> call = LogonDate(Trimmed(own_room.Strip(logon)));
-      date = call ? BulletinDate(*call) : std::string();
-      logon_read = true;
+    if (!file || call.uploader().empty()) continue;
+    if (const std::string& date = call.date(); !date.empty()) {
+      uploads.Keep(*file, call.uploader(), date);
     }
-    if (!date.empty()) uploads.Keep(*file, uploader, date);
   }
 }
 

@@ -14,6 +14,9 @@ constexpr std::string_view kUpload = "U+ uploaded ";
 constexpr std::string_view kLogon = "++ (";
 constexpr std::string_view kHeader = "@  ";
 constexpr std::size_t kAliasColumns = 25;
+// The upload lines hold the first pair; a call's header and logon lines start as the others.
+constexpr LinePair kUploadMarks[] = {{'U', '+', '+'}};
+constexpr LinePair kCallMarks[] = {{'\n', '@', '@'}, {'\n', '+', '+'}};
 
 // The date of a call header: "@  07:04p  Wed Dec 30 2026            Node   1".
 std::optional<LogDate> HeaderDate(std::string_view line) {
@@ -56,34 +59,70 @@ std::optional<std::string_view> UploadedName(std::string_view text) {
 
 }  // namespace
 
-void ReadSynchronetLog(LineSource& lines, CollectedUploads& uploads) {
-  // The last header and logon lines, taken apart only when an upload needs them: most calls
-  // upload nothing.
-  std::string header;
-  std::string logon;
-  std::string uploader;
-  std::string date;
-  bool header_read = true;
-  bool logon_read = true;
-  for (std::string_view line; lines.Next(line);) {
+namespace {
+
+// What the reader knows of the current call: the date of the newest header that parses, and
+// the alias of the newest logon line that does.
+class Call {
+ public:
+  // Reads the lines that `lines` passed over, newest first, until a header and a logon line
+  // have parsed.
+  void TakeFromPassedOver(LineSource& lines) {
+    bool dated = false;
+    bool named = false;
+    for (std::string_view line; !(dated && named) && lines.PreviousPassedOver(kCallMarks, line);) {
+      if (!dated && line.starts_with(kHeader)) {
+        dated = TakeHeader(line);
+      } else if (!named && line.starts_with(kLogon)) {
+        named = TakeLogon(line);
+      }
+    }
+  }
+
+  // Takes `line` in as the next line: true where it is a header or a logon line.
+  bool Take(std::string_view line) {
     if (line.starts_with(kHeader)) {
-      header.assign(line);
-      header_read = false;
+      TakeHeader(line);
     } else if (line.starts_with(kLogon)) {
-      logon.assign(line);
-      logon_read = false;
-    } else if (line.starts_with(kUpload)) {
-      const std::optional<std::string_view> name = UploadedName(line.substr(kUpload.size()));
-      if (!name) continue;
-      if (!header_read) {
-        if (const std::optional<LogDate> call = HeaderDate(header)) date = BulletinDate(*call);
-        header_read = true;
-      }
-      if (!logon_read) {
-        if (std::optional<std::string> alias = LogonAlias(logon)) uploader = std::move(*alias);
-        logon_read = true;
-      }
-      if (!uploader.empty() && !date.empty()) uploads.Keep(*name, uploader, date);
+      TakeLogon(line);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  const std::string& date() const { return date_; }
+  const std::string& uploader() const { return uploader_; }
+
+ private:
+  bool TakeHeader(std::string_view line) {
+    const std::optional<LogDate> call = HeaderDate(line);
+    if (call) date_ = BulletinDate(*call);
+    return call.has_value();
+  }
+
+  bool TakeLogon(std::string_view line) {
+    std::optional<std::string> alias = LogonAlias(line);
+    if (alias) uploader_ = std::move(*alias);
+    return alias.has_value();
+  }
+
+  std::string date_;
+  std::string uploader_;
+};
+
+}  // namespace
+
+void ReadSynchronetLog(LineSource& lines, CollectedUploads& uploads) {
+  // The header and logon lines are passed over and read only where an upload needs them: most
+  // calls upload nothing.
+  Call call;
+  for (std::string_view line; lines.NextMarked(kUploadMarks, line);) {
+    call.TakeFromPassedOver(lines);
+    if (call.Take(line) || !line.starts_with(kUpload)) continue;
+    const std::optional<std::string_view> name = UploadedName(line.substr(kUpload.size()));
+    if (name && !call.uploader().empty() && !call.date().empty()) {
+      uploads.Keep(*name, call.uploader(), call.date());
     }
   }
 }

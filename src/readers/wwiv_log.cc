@@ -6,13 +6,15 @@
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
-#include "readers/pending_lines.h"
 
 namespace skerrow {
 namespace {
 
 constexpr std::string_view kUploadStart = "   + ";
 constexpr std::string_view kUploadedOn = " uploaded on ";
+// The upload lines hold the first pair; only a call header starts with a digit.
+constexpr LinePair kUploadMarks[] = {{' ', '+', '+'}};
+constexpr LinePair kHeaderMarks[] = {{'\n', '0', '9'}};
 
 struct Caller {
   std::string name;
@@ -68,23 +70,23 @@ std::optional<std::string_view> UploadedFile(std::string_view text) {
 }  // namespace
 
 void ReadWwivLog(LineSource& lines, CollectedUploads& uploads) {
+  // The caller of the newest call header that parses; the headers are passed over and read
+  // only where an upload needs them, newest first.
   std::optional<Caller> caller;
-  // The lines that may be call headers, taken apart only when an upload needs the caller.
-  PendingLines headers;
   const auto take = [&caller](std::string_view line) {
     std::optional<Caller> header = CallHeader(line);
     if (header) caller = std::move(header);
     return header.has_value();
   };
-  for (std::string_view line; lines.Next(line);) {
+  for (std::string_view line; lines.NextMarked(kUploadMarks, line);) {
+    for (std::string_view header; lines.PreviousPassedOver(kHeaderMarks, header);) {
+      if (take(header)) break;
+    }
     if (line.starts_with(kUploadStart)) {
       const std::optional<std::string_view> file = UploadedFile(line.substr(kUploadStart.size()));
-      if (!file) continue;
-      headers.Resolve(take);
-      if (caller) uploads.Keep(*file, caller->name, caller->date);
+      if (file && caller) uploads.Keep(*file, caller->name, caller->date);
     } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
-      // Only a call header starts with a digit.
-      headers.Add(line, take);
+      take(line);
     }
   }
 }

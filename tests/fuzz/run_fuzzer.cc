@@ -135,11 +135,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             },
             uploads);
       }};
-  for (const Reader read : readers) {
-    MemorySource other_source(log_bytes, chunk);
-    LineSource lines(other_source);
+  const auto found_by = [&](Reader read, std::size_t reads, LineSkipping skipping) {
+    MemorySource other_source(log_bytes, reads);
+    LineSource lines(other_source, skipping);
     CollectedUploads found;
     read(lines, found);
+    return found;
+  };
+  const auto same = [](const CollectedUploads& one, const CollectedUploads& other) {
+    const std::vector<CollectedUpload> ones = one.uploads();
+    const std::vector<CollectedUpload> others = other.uploads();
+    return std::equal(ones.begin(), ones.end(), others.begin(), others.end(),
+                      [](const CollectedUpload& a, const CollectedUpload& b) {
+                        return a.file == b.file && a.uploader == b.uploader && a.date == b.date;
+                      });
+  };
+  for (const Reader read : readers) {
+    // The lines a reader's marks pass over change nothing it finds.
+    const CollectedUploads found = found_by(read, chunk, LineSkipping::kUnmarked);
+    Check(same(found, found_by(read, chunk, LineSkipping::kNone)));
+    Check(same(found, found_by(read, log_bytes.size() + 1, LineSkipping::kUnmarked)));
     UploadList other;
     HandOn(found.uploads(), other, 0);
     other.Organize();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,80 @@ TEST(LineSource, EndsOnAnEmptySourceAndAfterAFinalLineEnd) {
   EXPECT_EQ(ReadLines("\n\n", 100), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(ReadLines(std::string(64, 'x') + "\n", 100),
             std::vector<std::string>{std::string(64, 'x')});
+}
+
+// Whether `line` (after a LF) holds one of `marks`, written the plain way.
+bool HoldsMark(const std::string& line, std::span<const LinePair> marks) {
+  const std::string after_lf = "\n" + line;
+  for (std::size_t at = 1; at < after_lf.size(); ++at) {
+    for (const LinePair& pair : marks) {
+      if (after_lf[at - 1] == pair.first && after_lf[at] >= pair.low && after_lf[at] <= pair.high) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Checks that `got` is `lines` less some that hold none of `marks`; returns where in `lines`
+// each of `got` stands.
+std::vector<std::size_t> ExpectEveryMarkedLine(const std::vector<std::string>& got,
+                                               const std::vector<std::string>& lines,
+                                               std::span<const LinePair> marks) {
+  std::vector<std::size_t> places;
+  std::size_t at = 0;
+  for (const std::string& line : got) {
+    while (at < lines.size() && lines[at] != line) {
+      EXPECT_FALSE(HoldsMark(lines[at], marks)) << "passed over line " << at;
+      ++at;
+    }
+    EXPECT_LT(at, lines.size()) << "not a line here: " << line.substr(0, 40);
+    places.push_back(at++);
+  }
+  for (; at < lines.size(); ++at) EXPECT_FALSE(HoldsMark(lines[at], marks));
+  return places;
+}
+
+// Every line that holds a mark is handed out, in order, and the others may be, though with
+// large reads most are not; the lines passed over on the way to each that hold the other
+// marks are offered newest first.
+TEST(LineSource, HandsOutEveryMarkedLineAndOffersThePassedOverOnes) {
+  constexpr LinePair kMarks[] = {{'\n', 'q', 'q'}, {'x', 'y', 'z'}};
+  constexpr LinePair kPassedOverMarks[] = {{'\n', 'a', 'c'}};
+  const std::string text = VariedLog(2);
+  const std::vector<std::string> all = ExpectedLines(text);
+  const auto marked = std::count_if(
+      all.begin(), all.end(), [&](const std::string& line) { return HoldsMark(line, kMarks); });
+  ASSERT_GT(marked, 100);
+  ASSERT_LT(static_cast<std::size_t>(marked) * 2, all.size());
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{100}, std::size_t{1} << 30}) {
+    SCOPED_TRACE(chunk);
+    MemorySource source(text, chunk);
+    LineSource lines(source);
+    std::vector<std::string> handed_out;
+    std::vector<std::vector<std::string>> offered;
+    for (std::string_view line; lines.NextMarked(kMarks, line);) {
+      handed_out.emplace_back(line);
+      offered.emplace_back();
+      for (std::string_view passed; lines.PreviousPassedOver(kPassedOverMarks, passed);) {
+        offered.back().emplace_back(passed);
+      }
+    }
+    const std::vector<std::size_t> places = ExpectEveryMarkedLine(handed_out, all, kMarks);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const std::size_t from = i == 0 ? 0 : places[i - 1] + 1;
+      const std::vector<std::string> between(
+          all.rbegin() + static_cast<long>(all.size() - places[i]),
+          all.rend() - static_cast<long>(from));
+      ExpectEveryMarkedLine(offered[i], between, kPassedOverMarks);
+    }
+    if (chunk > text.size()) {
+      // Besides the marked lines, at most the last whole line of each fill of the buffer and
+      // the line that the next fill cuts.
+      const std::size_t fills = text.size() / (std::size_t{3} << 18) + 1;
+      EXPECT_LE(handed_out.size(), static_cast<std::size_t>(marked) + 2 * fills + 1);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The readers that look back at the lines of a call only where an upload needs them find what
+// they find when handed every line, also where the buffer's fills cut a call apart.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "read_log.h"
+#include "readers/mystic_log.h"
+#include "readers/renegade_log.h"
+#include "readers/synchronet_log.h"
+#include "readers/wwiv_log.h"
+
+namespace skerrow::testing {
+namespace {
+
+// A log of 4 MiB of calls made by `call`, each with `n` lines of filler of its own length so
+// that the fills of the buffer fall on every kind of line.
+std::string LogOfCalls(const std::function<std::string(int, const std::string&)>& call) {
+  std::string log;
+  for (int n = 0; log.size() < (std::size_t{4} << 20); ++n) {
+    log += call(n, std::string(static_cast<std::size_t>(n * 7919 % 173), 'x'));
+  }
+  return log;
+}
+
+struct Package {
+  const char* name;
+  void (*read)(LineSource&, CollectedUploads&);
+  std::function<std::string(int, const std::string&)> call;
+};
+
+TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
+  const auto number = [](int n) { return std::to_string(n); };
+  const Package packages[] = {
+      {"synchronet", ReadSynchronetLog,
+       [&](int n, const std::string& filler) {
+         return "@  07:04p  Wed Dec " + number(1 + n % 28) + " 2026            Node   1\r\n" +
+                (n % 5 ? "++ (0011)  Caller " + number(n) + "            Logon 1 - 1\r\n" : "") +
+                "R  " + filler + "\r\n" +
+                (n % 3 ? "U+ uploaded F" + number(n) + ".ZIP (1 bytes) to Main\r\n" : "") +
+                "@- 07:18p  T: 14\r\n\r\n";
+       }},
+      {"wwiv", ReadWwivLog,
+       [&](int n, const std::string& filler) {
+         return "\r\n" + number(n) + ": Caller " + number(n) + " #1 19:04:00 12/" +
+                number(10 + n % 18) + "/2026   Telnet\r\n   " + filler + "\r\n" +
+                (n % 3 ? "   + 'F" + number(n) + ".ZIP' uploaded on Main (9 cps)\r\n" : "");
+       }},
+      {"renegade", ReadRenegadeLog,
+       [&](int n, const std::string& filler) {
+         return " ^9* ^5Logon Node ^41^5 [ ^47:04 PM Wed Dec " + number(1 + n % 28) +
+                " 2026^5 ]^0\r\n" +
+                (n % 5 ? "^0Call # ^1" + number(n) + "^5 | ^0User: ^1Caller " + number(n) +
+                             "^5 | ^0x\r\n"
+                       : "") +
+                "^1  ^1Read " + filler + "^0\r\n" +
+                (n % 3 ? "^1  ^1Uploaded: \"^1F" + number(n) + ".ZIP^1\" on ^1Main^0\r\n" : "") +
+                " ^8* ^5Logoff Node ^41^5\r\n";
+       }},
+      {"mystic",
+       [](LineSource& lines, CollectedUploads& uploads) { ReadMysticLog(lines, 1, uploads); },
+       [&](int n, const std::string& filler) {
+         const std::string stamp = "Dec " + number(10 + n % 18) + " 2026 19:10 ";
+         return stamp + "Connect\n" +
+                (n % 5 ? stamp + "Caller " + number(n) + " logged in\n" : "") + stamp + filler +
+                "\n" + (n % 3 ? stamp + "Uploaded: F" + number(n) + ".ZIP to Main\n" : "") + stamp +
+                "User logged off\n";
+       }},
+  };
+  for (const Package& package : packages) {
+    SCOPED_TRACE(package.name);
+    const std::string log = LogOfCalls(package.call);
+    const std::vector<std::string> found =
+        FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kUnmarked);
+    EXPECT_EQ(found.size(), CollectedUploads::kKept);
+    EXPECT_EQ(found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kNone));
+    EXPECT_EQ(found, FoundOf(log, package.read, 4093, LineSkipping::kUnmarked));
+  }
+}
+
+}  // namespace
+}  // namespace skerrow::testing

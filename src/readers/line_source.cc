@@ -175,6 +175,9 @@ void LineSource::SkipUnmarked(const Finder& finder) {
   // line is handed out whatever it holds): a mark at `at_` is a line that starts with it.
   std::size_t block = at_ / kBlock * kBlock;
   std::uint64_t marked = finder.Bits(data() + block) & (~std::uint64_t{0} << (at_ % kBlock));
+  // A mark before the next LF of this block: the line at `at_` is handed out as it stands, as
+  // on a log where every line matters.
+  if (block_ == block && (marked & ((lfs_ & (~lfs_ + 1)) - 1)) != 0) return;
   while (marked == 0) {
     block += kBlock;
     if (block >= end_) break;

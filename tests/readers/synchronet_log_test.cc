@@ -42,5 +42,18 @@ TEST(SynchronetLog, AnUploadBeforeAnyCallOrAliasIsNoCallersUpload) {
       Found("U+ uploaded EARLY.ZIP (1 bytes) to Main Uploads\r\n", ReadSynchronetLog).empty());
 }
 
+// A header or logon line that does not parse leaves the call's date and alias as the last
+// ones that did.
+TEST(SynchronetLog, TheDateAndAliasAreTheNewestThatParse) {
+  const std::string log =
+      "@  07:04p  Wed Dec 30 2026            Node   1\r\n"
+      "++ (0011)  Ada Brightwater            Logon 1202 - 1\r\n"
+      "@  garbled\r\n"
+      "++ (x)  Nobody\r\n"
+      "U+ uploaded ADA.ZIP (1 bytes) to Main Uploads\r\n";
+  EXPECT_EQ(Found(log, ReadSynchronetLog),
+            std::vector<std::string>{"ADA.ZIP|Ada Brightwater|12/30/26"});
+}
+
 }  // namespace
 }  // namespace skerrow::testing

@@ -3,6 +3,9 @@
 pass over its blocks on one callers log, in alternation.
 
 Usage: compare.py SKERROW LOG [ROUNDS [GROUP TARGET]]
+Beside the floor it times skerrow_token_floor, a lean loop of the rules' token test alone (each
+'*' and 'U' the first pass finds tested for its place in its word, no record read), paired
+with the same floor: what a scan costs at least before it reads a record.
 Each round runs every command once, with no terminal (a session of its own) and the page
 cache warm; prints the ratio of skerrow to the read + first-pass floor paired round by round,
 with its range (against TARGET, for the shapes of GROUP, where they are given), the same ratio
@@ -43,6 +46,7 @@ def run(argv, cwd):
 PEAK_RSS = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_peak_rss")
 READ_FLOOR = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_read_floor")
 MEMORY_PAIR = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_memory_pair")
+TOKEN_FLOOR = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "skerrow_token_floor")
 CACHEGRIND_BYTES = 8 << 20
 
 
@@ -93,6 +97,7 @@ def main():
             "cat": ["cat", log],
             "read(2) alone": [READ_FLOOR, log],
             "read(2), first pass": [READ_FLOOR, "--first-pass", log],
+            "tokens alone": [TOKEN_FLOOR, log],
         }
         run(["cat", log], work)  # warm the page cache
         times = {name: [] for name in commands}
@@ -115,6 +120,9 @@ def main():
         verdict = f"   group {group}, target {target:.2f}: {'met' if floor <= target else 'missed'}"
     print(f"  skerrow / read + first pass, paired by round: median {floor:.2f}, "
           f"from {low:.2f} to {high:.2f}{verdict}")
+    tokens, tokens_low, tokens_high = paired(times["tokens alone"], times["read(2), first pass"])
+    print(f"  tokens alone (each stop's place in its word, no record read) / read + first pass: "
+          f"median {tokens:.2f}, from {tokens_low:.2f} to {tokens_high:.2f}")
     wc_median, wc_low, wc_high = paired(times["skerrow"], times["wc -l"])
     print(f"  skerrow / wc -l, paired by round: median {wc_median:.2f}, "
           f"from {wc_low:.2f} to {wc_high:.2f}")

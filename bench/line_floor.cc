@@ -1,6 +1,7 @@
 // skerrow_line_floor FILE: hands out every line of FILE through the line source the readers of
 // other packages' logs take their lines from, and looks at each line's first byte, as a
-// reader must at least: the floor under a reader, beside the read + first-pass floor.
+// reader that reads every line must at least: the floor under a log whose every line matters,
+// beside the read + first-pass floor.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -8,7 +8,7 @@ Makes two logs of each package once in DIRECTORY from a seeded generator, with v
 uploads one or two files, and "dense", calls of nothing but 0 to 4 uploads, a fifth of them
 failed. Prints for each the medians of skerrow and of the floor and their ratio paired round
 by round, with its range; and the line floor (skerrow_line_floor: every line handed out and
-its first byte looked at, what any reader must do) against the same floor.
+its first byte looked at, what a reader that reads every line must do) against the same floor.
 """
 import os
 import random

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "readers/log_dates.h"
 
@@ -35,33 +36,56 @@ std::optional<LogDate> StampAt(std::string_view text, std::size_t at) {
   return Checked({two_digits(7) * 100 + two_digits(9), two_digits(1), two_digits(4)});
 }
 
+// An upload line's uploader, date and file, as views of it.
+struct UploadLine {
+  std::string_view name;
+  LogDate date;
+  std::string_view file;
+};
+
+// The upload of `line`, where it is a whole one.
+std::optional<UploadLine> UploadOf(std::string_view line) {
+  if (!line.starts_with(kUpload)) return std::nullopt;
+  const std::string_view text = line.substr(kUpload.size());
+  // The last three fields: the protocol, then the errors and the cps, digits both.
+  std::string_view head = text;
+  for (int field = 0; field < 3; ++field) {
+    const std::size_t comma = head.rfind(',');
+    if (comma == std::string_view::npos || (field < 2 && !AllDigits(head.substr(comma + 1)))) {
+      return std::nullopt;
+    }
+    head = head.substr(0, comma);
+  }
+  for (std::size_t at = head.find(','); at != std::string_view::npos; at = head.find(',', at + 1)) {
+    const std::optional<LogDate> date = StampAt(head, at);
+    if (!date) continue;
+    const std::string_view name = head.substr(0, at);
+    const std::string_view file = head.substr(std::min(head.size(), at + kStampLength));
+    if (name.empty() || file.empty() || at + kStampLength > head.size()) return std::nullopt;
+    return UploadLine{name, *date, file};
+  }
+  return std::nullopt;
+}
+
+void Keep(const UploadLine& upload, CollectedUploads& uploads) {
+  uploads.Keep(upload.file, upload.name, BulletinDate(upload.date), TextCode::kUtf8);
+}
+
 }  // namespace
 
 void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
-  for (std::string_view line; lines.NextMarked(kMarks, line);) {
-    std::string_view text = line;
-    if (!text.starts_with(kUpload)) continue;
-    text.remove_prefix(kUpload.size());
-    // The last three fields: the protocol, then the errors and the cps, digits both.
-    std::string_view head = text;
-    bool whole = true;
-    for (int field = 0; field < 3 && whole; ++field) {
-      const std::size_t comma = head.rfind(',');
-      whole = comma != std::string_view::npos && (field == 2 || AllDigits(head.substr(comma + 1)));
-      if (whole) head = head.substr(0, comma);
+  // Every line stands alone and only the last uploads are kept: each fill of the buffer is read
+  // back from its last whole line, newest first, until as many uploads as are kept have been
+  // found, and the lines before them are never read.
+  std::vector<UploadLine> newest;
+  for (std::string_view line; lines.NextMarked({}, line);) {
+    newest.clear();
+    for (std::string_view passed;
+         newest.size() < CollectedUploads::kKept && lines.PreviousPassedOver(kMarks, passed);) {
+      if (const std::optional<UploadLine> upload = UploadOf(passed)) newest.push_back(*upload);
     }
-    if (!whole) continue;
-    for (std::size_t at = head.find(','); at != std::string_view::npos;
-         at = head.find(',', at + 1)) {
-      const std::optional<LogDate> date = StampAt(head, at);
-      if (!date) continue;
-      const std::string_view name = head.substr(0, at);
-      const std::string_view file = head.substr(std::min(head.size(), at + kStampLength));
-      if (!name.empty() && !file.empty() && at + kStampLength <= head.size()) {
-        uploads.Keep(file, name, BulletinDate(*date), TextCode::kUtf8);
-      }
-      break;
-    }
+    for (auto upload = newest.rbegin(); upload != newest.rend(); ++upload) Keep(*upload, uploads);
+    if (const std::optional<UploadLine> upload = UploadOf(line)) Keep(*upload, uploads);
   }
 }
 

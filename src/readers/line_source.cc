@@ -1,6 +1,7 @@
 #include "readers/line_source.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -50,6 +51,7 @@ class MarkFinder {
   // Bit i set where byte i of the 64 at `block` and the byte before it are one of the pairs.
   std::uint64_t Bits(const char* block) const {
     std::uint64_t bits = 0;
+    if constexpr (N == 0) return bits;
 #if defined(__SSE2__)
     for (int at = 0; at < 64; at += 16) {
       const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at - 1));
@@ -84,11 +86,12 @@ class MarkFinder {
 
  private:
 #if defined(__SSE2__)
-  __m128i first_[N];
-  __m128i low_[N];
-  __m128i width_[N];
+  static constexpr std::size_t kRoom = N == 0 ? 1 : N;  // an array has at least one place
+  __m128i first_[kRoom];
+  __m128i low_[kRoom];
+  __m128i width_[kRoom];
 #else
-  LinePair pairs_[N];
+  std::array<LinePair, N> pairs_;
 #endif
 };
 
@@ -135,6 +138,8 @@ auto WithFinder(std::span<const LinePair> marks, Use use) {
   const bool ranged = std::any_of(marks.begin(), marks.end(),
                                   [](const LinePair& pair) { return pair.low != pair.high; });
   switch (std::min<std::size_t>(marks.size(), 4) * 2 + (ranged ? 1 : 0)) {
+    case 0:
+      return use(MarkFinder<0, false>(marks));
     case 2:
       return use(MarkFinder<1, false>(marks));
     case 3:

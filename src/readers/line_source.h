@@ -49,7 +49,9 @@ class LineSource {
   /// The next line that may hold one of `marks`, as Next(): every line that holds one is handed
   /// out, and most that hold none are passed over 64 bytes at a time, unread. A line a read cuts
   /// is handed out whatever it holds, so a reader still tests each line it gets.
-  /// At most 4 pairs.
+  /// At most 4 pairs. With none, every line but the last whole one of each fill of the buffer
+  /// is passed over: a reader whose lines each stand alone reads the fill back from there,
+  /// newest first, as far as it needs.
   bool NextMarked(std::span<const LinePair> marks, std::string_view& line);
   /// The lines NextMarked() passed over on its way to the line it handed out last, newest
   /// first, that may hold one of `marks` (a reader tests each), until false: a reader's way to

@@ -1,11 +1,13 @@
-// The readers that look back at the lines of a call only where an upload needs them find what
-// they find when handed every line, also where the buffer's fills cut a call apart.
+// The readers that look back at the lines they passed over (a call's, where an upload needs
+// them; IcyBoard's uploads, newest first) find what they find when handed every line, also
+// where the buffer's fills cut a call apart.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "read_log.h"
+#include "readers/icyboard_log.h"
 #include "readers/mystic_log.h"
 #include "readers/renegade_log.h"
 #include "readers/synchronet_log.h"
@@ -57,6 +59,14 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
                 "^1  ^1Read " + filler + "^0\r\n" +
                 (n % 3 ? "^1  ^1Uploaded: \"^1F" + number(n) + ".ZIP^1\" on ^1Main^0\r\n" : "") +
                 " ^8* ^5Logoff Node ^41^5\r\n";
+       }},
+      {"icyboard", ReadIcyBoardLog,
+       [&](int n, const std::string& filler) {
+         return "(D),CALLER " + number(n) + ",12-30-2026,19:10," + filler + ".ZIP,Z,0,1\r\n" +
+                (n % 3 ? "(U),CALLER " + number(n) + ",12-" + number(10 + n % 18) +
+                             "-2026,19:10,F" + number(n) + ".ZIP,Z,0,1\r\n"
+                       : "") +
+                (n % 7 ? "" : "(U),BROKEN,12-30-2026,19:10,F.ZIP,Z,x,1\r\n");
        }},
       {"mystic",
        [](LineSource& lines, CollectedUploads& uploads) { ReadMysticLog(lines, 1, uploads); },

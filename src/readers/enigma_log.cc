@@ -1,9 +1,12 @@
 #include "readers/enigma_log.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "readers/json_line.h"
+#include "readers/newest_first.h"
 
 namespace skerrow {
 namespace {
@@ -11,8 +14,6 @@ namespace {
 constexpr std::string_view kMoved = "Moved upload to area {";
 constexpr std::string_view kFailedPersisting = "Failed persisting upload to database";
 constexpr std::string_view kDebugLevel = "20";
-// "Mo" of the one message, "Fa" of the other.
-constexpr LinePair kMarks[] = {{'M', 'o', 'o'}, {'F', 'a', 'a'}};
 
 // The path of a message's "{ path: '...' }", as util.inspect quotes it: in ', " or `, with
 // backslash escapes.
@@ -71,40 +72,97 @@ std::optional<std::int64_t> UtcSeconds(std::string_view time) {
   return days * 86400 + *hour * 3600 + *minute * 60 + *second;
 }
 
-}  // namespace
+// What a record says: an upload kept, or one of `file` taken back (an empty uploader).
+struct Said {
+  CollectedUpload upload;
+  bool taken_back = false;
+};
 
-void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUploads& uploads) {
-  JsonFields record;
-  for (std::string_view line; lines.NextMarked(kMarks, line);) {
+// Reads the records back from the end of each fill: a record taken back is the next older
+// upload of its name, or, where the way back ends first, the last one kept before.
+class EnigmaReader {
+ public:
+  static constexpr LinePair kMarks[] = {{'M', 'o', 'o'}, {'F', 'a', 'a'}};
+
+  explicit EnigmaReader(LocalDateFunction local_date) : local_date_(local_date) {}
+
+  void Back(std::string_view line) {
+    std::optional<Said> said = Read(line);
+    if (!said) return;
+    const auto pending = std::find(taken_back_.begin(), taken_back_.end(), said->upload.file);
+    if (said->taken_back) {
+      taken_back_.push_back(std::move(said->upload.file));
+    } else if (pending != taken_back_.end()) {
+      taken_back_.erase(pending);
+    } else {
+      newest_.push_back(std::move(said->upload));
+    }
+  }
+
+  bool Enough() const { return newest_.size() >= CollectedUploads::kKept; }
+
+  void EndBack(CollectedUploads& uploads) {
+    // With enough uploads found, what is still taken back is older than all of them.
+    if (!Enough()) {
+      for (const std::string& file : taken_back_) uploads.TakeBack(file);
+    }
+    taken_back_.clear();
+    KeepOldestFirst(newest_, uploads);
+  }
+
+  void Forward(std::string_view line, CollectedUploads& uploads) {
+    const std::optional<Said> said = Read(line);
+    if (!said) return;
+    if (said->taken_back) {
+      uploads.TakeBack(said->upload.file);
+    } else {
+      const CollectedUpload& upload = said->upload;
+      uploads.Keep(upload.file, upload.uploader, upload.date, upload.code);
+    }
+  }
+
+ private:
+  std::optional<Said> Read(std::string_view line) {
     // Only the two messages matter: any other record is passed over unparsed.
     if (line.find(kMoved.substr(0, 20)) == std::string_view::npos &&
         line.find(kFailedPersisting) == std::string_view::npos) {
-      continue;
+      return std::nullopt;
     }
-    ReadJsonLine(line, record);
-    const std::string* message = record.Find("msg");
-    if (message == nullptr) continue;
+    ReadJsonLine(line, record_);
+    const std::string* message = record_.Find("msg");
+    if (message == nullptr) return std::nullopt;
     if (std::string_view(*message).starts_with(kFailedPersisting)) {
-      if (const std::optional<std::string> path = InspectedPath(*message)) {
-        uploads.TakeBack(LastName(*path));
-      }
-      continue;
+      const std::optional<std::string> path = InspectedPath(*message);
+      if (!path) return std::nullopt;
+      return Said{{std::string(LastName(*path)), {}, {}}, true};
     }
-    const std::string* level = record.Find("level");
-    const std::string* user = record.Find("username");
-    const std::string* time = record.Find("time");
+    const std::string* level = record_.Find("level");
+    const std::string* user = record_.Find("username");
+    const std::string* time = record_.Find("time");
     if (level == nullptr || *level != kDebugLevel || user == nullptr || user->empty() ||
         time == nullptr || !std::string_view(*message).starts_with(kMoved)) {
-      continue;
+      return std::nullopt;
     }
     const std::optional<std::string> path = InspectedPath(*message);
     const std::optional<std::int64_t> seconds = UtcSeconds(*time);
-    if (!path || !seconds) continue;
+    if (!path || !seconds) return std::nullopt;
     const std::string_view file = LastName(*path);
-    const std::optional<LogDate> date = local_date(*seconds);
-    if (file.empty() || !date) continue;
-    uploads.Keep(file, *user, BulletinDate(*date), TextCode::kUtf8);
+    const std::optional<LogDate> date = local_date_(*seconds);
+    if (file.empty() || !date) return std::nullopt;
+    return Said{{std::string(file), *user, BulletinDate(*date), TextCode::kUtf8}};
   }
+
+  LocalDateFunction local_date_;
+  JsonFields record_;
+  std::vector<CollectedUpload> newest_;
+  std::vector<std::string> taken_back_;  // names taken back that no older upload has met yet
+};
+
+}  // namespace
+
+void ReadEnigmaLog(LineSource& lines, LocalDateFunction local_date, CollectedUploads& uploads) {
+  EnigmaReader reader(local_date);
+  ReadNewestFirst(lines, reader, uploads);
 }
 
 }  // namespace skerrow

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "readers/log_dates.h"
+#include "readers/newest_first.h"
 
 namespace skerrow {
 namespace {
 
 constexpr std::string_view kUpload = "(U),";
-constexpr LinePair kMarks[] = {{'(', 'U', 'U'}};
 constexpr std::size_t kStampLength = 18;  // ",MM-DD-YYYY,HH:MM,"
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -67,26 +67,35 @@ std::optional<UploadLine> UploadOf(std::string_view line) {
   return std::nullopt;
 }
 
-void Keep(const UploadLine& upload, CollectedUploads& uploads) {
-  uploads.Keep(upload.file, upload.name, BulletinDate(upload.date), TextCode::kUtf8);
-}
+// Reads the uploads back from the end of each fill (all lines stand alone).
+class IcyBoardReader {
+ public:
+  static constexpr LinePair kMarks[] = {{'(', 'U', 'U'}};
+
+  void Back(std::string_view line) {
+    if (const std::optional<UploadLine> upload = UploadOf(line)) newest_.push_back(Kept(*upload));
+  }
+  bool Enough() const { return newest_.size() >= CollectedUploads::kKept; }
+  void EndBack(CollectedUploads& uploads) { KeepOldestFirst(newest_, uploads); }
+  void Forward(std::string_view line, CollectedUploads& uploads) {
+    Back(line);
+    EndBack(uploads);
+  }
+
+ private:
+  static CollectedUpload Kept(const UploadLine& upload) {
+    return {std::string(upload.file), std::string(upload.name), BulletinDate(upload.date),
+            TextCode::kUtf8};
+  }
+
+  std::vector<CollectedUpload> newest_;
+};
 
 }  // namespace
 
 void ReadIcyBoardLog(LineSource& lines, CollectedUploads& uploads) {
-  // Every line stands alone and only the last uploads are kept: each fill of the buffer is read
-  // back from its last whole line, newest first, until as many uploads as are kept have been
-  // found, and the lines before them are never read.
-  std::vector<UploadLine> newest;
-  for (std::string_view line; lines.NextMarked({}, line);) {
-    newest.clear();
-    for (std::string_view passed;
-         newest.size() < CollectedUploads::kKept && lines.PreviousPassedOver(kMarks, passed);) {
-      if (const std::optional<UploadLine> upload = UploadOf(passed)) newest.push_back(*upload);
-    }
-    for (auto upload = newest.rbegin(); upload != newest.rend(); ++upload) Keep(*upload, uploads);
-    if (const std::optional<UploadLine> upload = UploadOf(line)) Keep(*upload, uploads);
-  }
+  IcyBoardReader reader;
+  ReadNewestFirst(lines, reader, uploads);
 }
 
 }  // namespace skerrow

@@ -83,6 +83,7 @@ struct Said {
 class EnigmaReader {
  public:
   static constexpr LinePair kMarks[] = {{'M', 'o', 'o'}, {'F', 'a', 'a'}};
+  std::span<const LinePair> Marks() const { return kMarks; }
 
   explicit EnigmaReader(LocalDateFunction local_date) : local_date_(local_date) {}
 

@@ -71,6 +71,7 @@ std::optional<UploadLine> UploadOf(std::string_view line) {
 class IcyBoardReader {
  public:
   static constexpr LinePair kMarks[] = {{'(', 'U', 'U'}};
+  std::span<const LinePair> Marks() const { return kMarks; }
 
   void Back(std::string_view line) {
     if (const std::optional<UploadLine> upload = UploadOf(line)) newest_.push_back(Kept(*upload));

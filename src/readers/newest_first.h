@@ -2,6 +2,7 @@
 // only as far as the uploads a file keeps: the lines before them are never read.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace skerrow {
 
 /// Reads `lines` with `reader`, which has:
-/// - `kMarks`: the pairs every line it acts on holds (LinePair);
+/// - `Marks()`: the pairs every line it acts on next holds (LinePair), which may change as it
+///   goes: the lines of a call matter only once an upload of it is found;
 /// - `Back(line)`: a line passed over, given newest first from the end of a fill;
 /// - `Enough()`: true once the lines before those given cannot change what is kept;
 /// - `EndBack(uploads)`: the way back is over: keeps what it found in `uploads`, oldest first;
@@ -21,7 +23,7 @@ template <class Reader>
 void ReadNewestFirst(LineSource& lines, Reader& reader, CollectedUploads& uploads) {
   for (std::string_view line; lines.NextMarked({}, line);) {
     for (std::string_view passed;
-         !reader.Enough() && lines.PreviousPassedOver(Reader::kMarks, passed);) {
+         !reader.Enough() && lines.PreviousPassedOver(reader.Marks(), passed);) {
       reader.Back(passed);
     }
     reader.EndBack(uploads);

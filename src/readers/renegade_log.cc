@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
+#include "readers/newest_first.h"
 
 namespace skerrow {
 namespace {
@@ -41,11 +45,6 @@ std::size_t TextStart(std::string_view line) {
   }
   return at;
 }
-
-// Codes never stand inside "ploaded", "Logon" or "Call": every upload line holds the first
-// pair, and every logon and caller line one of the others.
-constexpr LinePair kUploadMarks[] = {{'p', 'l', 'l'}};
-constexpr LinePair kCallMarks[] = {{'L', 'o', 'o'}, {'C', 'a', 'a'}};
 
 // True when `line` may be a logon, a caller or an upload: past its indent and codes it starts
 // with the first letter of one, or with a time stamp, and it holds that line's first word.
@@ -137,54 +136,138 @@ namespace {
 // it, and its uploader.
 class Call {
  public:
-  // Reads the call's lines that `lines` passed over, newest first: the newest caller line that
-  // parses names the uploader, and a logon line ends the walk (a call before it does not count).
-  void TakeFromPassedOver(LineSource& lines) {
-    std::optional<std::string> caller;
-    for (std::string_view raw; lines.PreviousPassedOver(kCallMarks, raw);) {
-      if (!MayMatter(raw)) continue;
-      if (IsLogon(raw)) {
-        TakeLogon(raw);
-        if (caller) uploader_ = std::move(*caller);
-        return;
-      }
-      if (!caller && raw[TextStart(raw)] == kCall[0]) caller = Uploader(raw);
-    }
-    if (caller) uploader_ = std::move(*caller);
-  }
-
-  // Takes `raw` in as the next line: true where it is a logon or a caller line.
-  bool Take(std::string_view raw) {
-    if (raw[TextStart(raw)] == kCall[0]) {
-      if (std::optional<std::string> caller = Uploader(raw)) uploader_ = std::move(*caller);
-      return true;
-    }
-    if (!IsLogon(raw)) return false;
-    TakeLogon(raw);
-    return true;
-  }
-
   const std::string& uploader() const { return uploader_; }
+  void set_uploader(std::string uploader) { uploader_ = std::move(uploader); }
+
+  // A new call: no uploader yet.
+  void SetLogon(std::string_view raw) {
+    logon_.assign(raw);
+    logon_read_ = false;
+    uploader_.clear();
+  }
 
   // The date of the call's start, MM/DD/YY, or empty where its logon line has none.
   const std::string& date() {
     if (!logon_read_) {
-      const std::optional<LogDate> call = LogonDate(Trimmed(stripper_.Strip(logon_)));
-      date_ = call ? BulletinDate(*call) : std::string();
+      date_ = DateOfLogon(logon_, stripper_);
       logon_read_ = true;
     }
     return date_;
   }
 
+  static std::string DateOfLogon(std::string_view raw, ColourStripper& stripper) {
+    const std::optional<LogDate> call = LogonDate(Trimmed(stripper.Strip(raw)));
+    return call ? BulletinDate(*call) : std::string();
+  }
+
  private:
+  std::string logon_;
+  bool logon_read_ = true;
+  std::string date_;
+  std::string uploader_;
+  ColourStripper stripper_;  // its own: an upload's file stays in the reader's
+};
+
+// An upload found on the way back, before the call lines it needs were met.
+struct PendingUpload {
+  std::string file;
+  std::optional<std::string> uploader;
+};
+
+// Reads each fill back from its end: an upload takes the newest caller line older than it in
+// its call and the date of its call's logon, as they are met; one whose call began in a fill
+// before takes what was known then.
+class RenegadeReader {
+ public:
+  // Codes never stand inside "ploaded", "Logon" or "Call": every upload line holds the first
+  // pair, every logon and caller line one of the others.
+  static constexpr LinePair kMarks[] = {{'p', 'l', 'l'}, {'L', 'o', 'o'}, {'C', 'a', 'a'}};
+
+  // A call's lines are read only for the uploads found in it, and for what the fill's last
+  // call is.
+  std::span<const LinePair> Marks() const {
+    return pending_.empty() && newest_logon_ ? std::span(kMarks).first(1) : std::span(kMarks);
+  }
+
+  void Back(std::string_view raw) {
+    if (!MayMatter(raw)) return;
+    if (raw[TextStart(raw)] == kCall[0]) {
+      const bool needed = (!newest_logon_ && !newest_caller_) ||
+                          std::any_of(pending_.begin(), pending_.end(),
+                                      [](const PendingUpload& upload) { return !upload.uploader; });
+      if (!needed) return;
+      std::optional<std::string> caller = Uploader(raw);
+      if (!caller) return;
+      for (PendingUpload& upload : pending_) {
+        if (!upload.uploader) upload.uploader = *caller;
+      }
+      if (!newest_logon_ && !newest_caller_) newest_caller_ = std::move(caller);
+    } else if (IsLogon(raw)) {
+      const std::string date = Call::DateOfLogon(raw, stripper_);
+      for (PendingUpload& upload : pending_) Resolve(upload, upload.uploader, date);
+      pending_.clear();
+      if (!newest_logon_) newest_logon_ = std::string(raw);
+    } else if (const std::optional<std::string_view> file = FileOf(raw)) {
+      pending_.push_back({std::string(*file), std::nullopt});
+    }
+  }
+
+  bool Enough() const { return newest_logon_ && newest_.size() >= CollectedUploads::kKept; }
+
+  void EndBack(CollectedUploads& uploads) {
+    // The uploads whose logon came in a fill before: what the call was then.
+    if (!Enough()) {
+      for (PendingUpload& upload : pending_) {
+        Resolve(upload, upload.uploader ? upload.uploader : call_.uploader(), call_.date());
+      }
+    }
+    pending_.clear();
+    if (newest_logon_) {
+      call_.SetLogon(*newest_logon_);
+      if (newest_caller_) call_.set_uploader(std::move(*newest_caller_));
+    } else if (newest_caller_) {
+      call_.set_uploader(std::move(*newest_caller_));
+    }
+    newest_logon_.reset();
+    newest_caller_.reset();
+    KeepOldestFirst(newest_, uploads);
+  }
+
+  void Forward(std::string_view raw, CollectedUploads& uploads) {
+    if (!MayMatter(raw)) return;
+    if (raw[TextStart(raw)] == kCall[0]) {
+      if (std::optional<std::string> caller = Uploader(raw)) call_.set_uploader(std::move(*caller));
+      return;
+    }
+    if (IsLogon(raw)) {
+      call_.SetLogon(raw);
+      return;
+    }
+    const std::optional<std::string_view> file = FileOf(raw);
+    if (!file || call_.uploader().empty()) return;
+    if (const std::string& date = call_.date(); !date.empty()) {
+      uploads.Keep(*file, call_.uploader(), date);
+    }
+  }
+
+ private:
+  void Resolve(const PendingUpload& upload, const std::optional<std::string>& uploader,
+               const std::string& date) {
+    if (uploader && !uploader->empty() && !date.empty()) {
+      newest_.push_back({upload.file, *uploader, date});
+    }
+  }
+
   bool IsLogon(std::string_view raw) {
     return stripper_.Strip(raw.substr(TextStart(raw)), kLogon.size()) == kLogon;
   }
 
-  void TakeLogon(std::string_view raw) {
-    logon_.assign(raw);
-    logon_read_ = false;
-    uploader_.clear();
+  // The file of an upload line, a view that holds until the next line is stripped.
+  std::optional<std::string_view> FileOf(std::string_view raw) {
+    const std::string_view event = EventText(stripper_.Strip(raw));
+    std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
+    if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
+    return file;
   }
 
   // The uploader of a "Call # N | User: NAME | ..." line.
@@ -198,31 +281,20 @@ class Call {
         Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start)));
   }
 
-  std::string logon_;
-  bool logon_read_ = true;
-  std::string date_;
-  std::string uploader_;
+  Call call_;
   ColourStripper stripper_;
+  std::vector<PendingUpload> pending_;  // newest first
+  std::vector<CollectedUpload> newest_;
+  // The newest logon line met on the way back, and the newest caller line before any logon.
+  std::optional<std::string> newest_logon_;
+  std::optional<std::string> newest_caller_;
 };
 
 }  // namespace
 
 void ReadRenegadeLog(LineSource& lines, CollectedUploads& uploads) {
-  // The logon and caller lines are passed over and read only where an upload needs them: most
-  // calls upload nothing.
-  Call call;
-  ColourStripper stripper;
-  for (std::string_view raw; lines.NextMarked(kUploadMarks, raw);) {
-    call.TakeFromPassedOver(lines);
-    if (!MayMatter(raw) || call.Take(raw)) continue;
-    const std::string_view event = EventText(stripper.Strip(raw));
-    std::optional<std::string_view> file = QuotedFile(event, kUploaded, " on ");
-    if (!file) file = QuotedFile(event, kBatchUploaded, " to ");
-    if (!file || call.uploader().empty()) continue;
-    if (const std::string& date = call.date(); !date.empty()) {
-      uploads.Keep(*file, call.uploader(), date);
-    }
-  }
+  RenegadeReader reader;
+  ReadNewestFirst(lines, reader, uploads);
 }
 
 }  // namespace skerrow

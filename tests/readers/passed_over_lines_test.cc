@@ -17,11 +17,12 @@
 namespace skerrow::testing {
 namespace {
 
-// A log of 4 MiB of calls made by `call`, each with `n` lines of filler of its own length so
-// that the fills of the buffer fall on every kind of line.
-std::string LogOfCalls(const std::function<std::string(int, const std::string&)>& call) {
+// A log of at least `size` bytes of calls made by `call`, each with a line of filler of its own
+// length, so that the fills of the buffer fall on every kind of line.
+std::string LogOfCalls(const std::function<std::string(int, const std::string&)>& call,
+                       std::size_t size) {
   std::string log;
-  for (int n = 0; log.size() < (std::size_t{4} << 20); ++n) {
+  for (int n = 0; log.size() < size; ++n) {
     log += call(n, std::string(static_cast<std::size_t>(n * 7919 % 173), 'x'));
   }
   return log;
@@ -57,6 +58,7 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
                 (n % 5 ? "^0Call # ^1" + number(n) + "^5 | ^0User: ^1Caller " + number(n) +
                              "^5 | ^0x\r\n"
                        : "") +
+                (n % 4 ? "" : "Call # 2 | User: Second " + number(n) + " | x\r\n") +
                 "^1  ^1Read " + filler + "^0\r\n" +
                 (n % 3 ? "^1  ^1Uploaded: \"^1F" + number(n) + ".ZIP^1\" on ^1Main^0\r\n" : "") +
                 " ^8* ^5Logoff Node ^41^5\r\n";
@@ -104,14 +106,18 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
        }},
   };
   for (const Package& package : packages) {
-    SCOPED_TRACE(package.name);
-    const std::string log = LogOfCalls(package.call);
-    const std::vector<std::string> found =
-        FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kUnmarked);
-    // As many as a file keeps, less one an upload that failed to be saved took back at the end.
-    EXPECT_GE(found.size(), CollectedUploads::kKept - 1);
-    EXPECT_EQ(found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kNone));
-    EXPECT_EQ(found, FoundOf(log, package.read, 4093, LineSkipping::kUnmarked));
+    // 4 MiB, several fills of the buffer; then logs that end at other places against the
+    // fills of 4093 bytes, so that the last uploads' calls are cut apart in every way.
+    for (std::size_t size = 4 << 20; size < (4 << 20) + 8 * 1237; size += 1237) {
+      SCOPED_TRACE(std::string(package.name) + " " + std::to_string(size));
+      const std::string log = LogOfCalls(package.call, size);
+      const std::vector<std::string> found =
+          FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kNone);
+      // As many as a file keeps, less one an upload that failed to be saved took back at the end.
+      EXPECT_GE(found.size(), CollectedUploads::kKept - 1);
+      EXPECT_EQ(found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kUnmarked));
+      EXPECT_EQ(found, FoundOf(log, package.read, 4093, LineSkipping::kUnmarked));
+    }
   }
 }
 

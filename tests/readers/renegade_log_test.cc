@@ -56,6 +56,20 @@ TEST(RenegadeLog, TheUploaderIsTheCallsNewestCallerLine) {
                                          }));
 }
 
+// Where a fill of the buffer ends between a call's caller lines and its upload, the upload
+// takes the newest of them.
+TEST(RenegadeLog, TheNewestCallerLineHoldsAcrossAFill) {
+  const std::string call =
+      " * Logon Node 1 [ 7:04 PM Wed Dec 30 2026 ] (38400 Baud)\r\n"
+      "Call # 1 | User: First | x\r\n"
+      "Call # 2 | User: Second | x\r\n"
+      "  Read messages\r\n"
+      "  Read messages\r\n";
+  const std::string log = call + "  Uploaded: \"LATE.ZIP\" on Main\r\n";
+  EXPECT_EQ(FoundOf(log, ReadRenegadeLog, call.size(), LineSkipping::kUnmarked),
+            std::vector<std::string>{"LATE.ZIP|Second|12/30/26"});
+}
+
 TEST(RenegadeLog, ColourCodesAreTakenOutAsStripColorTakesThem) {
   ColourStripper stripper;
   EXPECT_EQ(stripper.Strip("^1A|12B^xC|1D\x13qE^"), "AB^xC|1DE^");

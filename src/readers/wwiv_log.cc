@@ -1,20 +1,20 @@
 #include "readers/wwiv_log.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "readers/log_dates.h"
 #include "readers/log_words.h"
+#include "readers/newest_first.h"
 
 namespace skerrow {
 namespace {
 
 constexpr std::string_view kUploadStart = "   + ";
 constexpr std::string_view kUploadedOn = " uploaded on ";
-// The upload lines hold the first pair; only a call header starts with a digit.
-constexpr LinePair kUploadMarks[] = {{' ', '+', '+'}};
-constexpr LinePair kHeaderMarks[] = {{'\n', '0', '9'}};
 
 struct Caller {
   std::string name;
@@ -67,28 +67,74 @@ std::optional<std::string_view> UploadedFile(std::string_view text) {
   return text.substr(1, close - 1);
 }
 
+bool StartsWithDigit(std::string_view line) {
+  return !line.empty() && line[0] >= '0' && line[0] <= '9';
+}
+
+// Reads each fill back from its end: an upload takes the caller of the newest call header
+// older than it that parses; one whose header stands in a fill before takes the one known then.
+class WwivReader {
+ public:
+  // The upload lines hold the first pair; only a call header starts with a digit.
+  static constexpr LinePair kMarks[] = {{' ', '+', '+'}, {'\n', '0', '9'}};
+
+  // The headers are read only for the uploads found, and for the fill's last call.
+  std::span<const LinePair> Marks() const {
+    return pending_.empty() && newest_caller_ ? std::span(kMarks).first(1) : std::span(kMarks);
+  }
+
+  void Back(std::string_view line) {
+    if (line.starts_with(kUploadStart)) {
+      if (const std::optional<std::string_view> file =
+              UploadedFile(line.substr(kUploadStart.size()))) {
+        pending_.emplace_back(*file);
+      }
+    } else if (StartsWithDigit(line)) {
+      std::optional<Caller> caller = CallHeader(line);
+      if (!caller) return;
+      for (const std::string& file : pending_)
+        newest_.push_back({file, caller->name, caller->date});
+      pending_.clear();
+      if (!newest_caller_) newest_caller_ = std::move(caller);
+    }
+  }
+
+  bool Enough() const { return newest_caller_ && newest_.size() >= CollectedUploads::kKept; }
+
+  void EndBack(CollectedUploads& uploads) {
+    // The uploads whose header came in a fill before: the caller known then.
+    if (!Enough() && caller_) {
+      for (const std::string& file : pending_)
+        newest_.push_back({file, caller_->name, caller_->date});
+    }
+    pending_.clear();
+    if (newest_caller_) caller_ = std::move(newest_caller_);
+    newest_caller_.reset();
+    KeepOldestFirst(newest_, uploads);
+  }
+
+  void Forward(std::string_view line, CollectedUploads& uploads) {
+    if (line.starts_with(kUploadStart)) {
+      const std::optional<std::string_view> file = UploadedFile(line.substr(kUploadStart.size()));
+      if (file && caller_) uploads.Keep(*file, caller_->name, caller_->date);
+    } else if (StartsWithDigit(line)) {
+      if (std::optional<Caller> header = CallHeader(line)) caller_ = std::move(header);
+    }
+  }
+
+ private:
+  std::optional<Caller> caller_;  // of the newest header read so far that parses
+  std::vector<std::string>
+      pending_;  // the files of uploads found before their header, newest first
+  std::vector<CollectedUpload> newest_;
+  std::optional<Caller> newest_caller_;  // the newest header met on the way back that parses
+};
+
 }  // namespace
 
 void ReadWwivLog(LineSource& lines, CollectedUploads& uploads) {
-  // The caller of the newest call header that parses; the headers are passed over and read
-  // only where an upload needs them, newest first.
-  std::optional<Caller> caller;
-  const auto take = [&caller](std::string_view line) {
-    std::optional<Caller> header = CallHeader(line);
-    if (header) caller = std::move(header);
-    return header.has_value();
-  };
-  for (std::string_view line; lines.NextMarked(kUploadMarks, line);) {
-    for (std::string_view header; lines.PreviousPassedOver(kHeaderMarks, header);) {
-      if (take(header)) break;
-    }
-    if (line.starts_with(kUploadStart)) {
-      const std::optional<std::string_view> file = UploadedFile(line.substr(kUploadStart.size()));
-      if (file && caller) uploads.Keep(*file, caller->name, caller->date);
-    } else if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
-      take(line);
-    }
-  }
+  WwivReader reader;
+  ReadNewestFirst(lines, reader, uploads);
 }
 
 }  // namespace skerrow

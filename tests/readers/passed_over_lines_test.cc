@@ -58,8 +58,8 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
                 (n % 5 ? "^0Call # ^1" + number(n) + "^5 | ^0User: ^1Caller " + number(n) +
                              "^5 | ^0x\r\n"
                        : "") +
-                (n % 4 ? "" : "Call # 2 | User: Second " + number(n) + " | x\r\n") +
-                "^1  ^1Read " + filler + "^0\r\n" +
+                (n % 4 ? "" : "Call # 2 | User: Second " + number(n) + " | x\r\n") + "^1  ^1Read " +
+                filler + "^0\r\n" +
                 (n % 3 ? "^1  ^1Uploaded: \"^1F" + number(n) + ".ZIP^1\" on ^1Main^0\r\n" : "") +
                 " ^8* ^5Logoff Node ^41^5\r\n";
        }},

@@ -65,7 +65,9 @@ TEST(RenegadeLog, TheNewestCallerLineHoldsAcrossAFill) {
       "Call # 2 | User: Second | x\r\n"
       "  Read messages\r\n"
       "  Read messages\r\n";
-  const std::string log = call + "  Uploaded: \"LATE.ZIP\" on Main\r\n";
+  // The upload is read on the way back from the end of the next fill.
+  const std::string log =
+      call + "  Read messages\r\n" + "  Uploaded: \"LATE.ZIP\" on Main\r\n" + "  Read messages\r\n";
   EXPECT_EQ(FoundOf(log, ReadRenegadeLog, call.size(), LineSkipping::kUnmarked),
             std::vector<std::string>{"LATE.ZIP|Second|12/30/26"});
 }

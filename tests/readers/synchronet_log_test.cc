@@ -55,5 +55,22 @@ TEST(SynchronetLog, TheDateAndAliasAreTheNewestThatParse) {
             std::vector<std::string>{"ADA.ZIP|Ada Brightwater|12/30/26"});
 }
 
+// Where a fill of the buffer ends between a call's lines and its upload, the upload takes the
+// header and the alias known at the end of the fill.
+TEST(SynchronetLog, TheCallHoldsAcrossAFill) {
+  const std::string call =
+      "@  07:04p  Wed Dec 30 2026            Node   1\r\n"
+      "++ (0011)  Ada Brightwater            Logon 1202 - 1\r\n"
+      "++ (0012)  Bo Flint                   Fast-Logon 1203 - 2\r\n"
+      "R  read 12 messages\r\n"
+      "R  read 13 messages\r\n";
+  // The upload is read on the way back from the end of the next fill.
+  const std::string log = call + "R  read 14 messages\r\n" +
+                          "U+ uploaded LATE.ZIP (1 bytes) to Main Uploads\r\n" +
+                          "R  read 14 messages\r\n";
+  EXPECT_EQ(FoundOf(log, ReadSynchronetLog, call.size(), LineSkipping::kUnmarked),
+            std::vector<std::string>{"LATE.ZIP|Bo Flint|12/30/26"});
+}
+
 }  // namespace
 }  // namespace skerrow::testing

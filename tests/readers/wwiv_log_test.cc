@@ -54,5 +54,21 @@ TEST(WwivLog, TheUploaderIsTheNewestCallHeaders) {
                                      }));
 }
 
+// Where a fill of the buffer ends between a call's header and its upload, the upload takes the
+// header known at the end of the fill.
+TEST(WwivLog, TheCallerHoldsAcrossAFill) {
+  const std::string call =
+      "\r\n"
+      "1234: Ada Brightwater #11 19:04:00 12/30/2026   Telnet - 1 (1)\r\n"
+      "\r\n"
+      "   Remote IP: 192.0.2.11\r\n";
+  // The upload is read on the way back from the end of the next fill.
+  const std::string log = call + "   Read 1 messages\r\n" +
+                          "   + 'LATE.ZIP' uploaded on Main Uploads (1200 cps)\r\n" +
+                          "   Read 1 messages\r\n";
+  EXPECT_EQ(FoundOf(log, ReadWwivLog, call.size(), LineSkipping::kUnmarked),
+            std::vector<std::string>{"LATE.ZIP|Ada Brightwater|12/30/26"});
+}
+
 }  // namespace
 }  // namespace skerrow::testing

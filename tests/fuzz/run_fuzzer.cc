@@ -142,16 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read(lines, found);
     return found;
   };
+  // The same newest uploads, as many as a bulletin shows: a file read as its lines come keeps
+  // its last ones, and those taken back after that leave it fewer, where one read newest first
+  // keeps the ones before them.
   const auto same = [](const CollectedUploads& one, const CollectedUploads& other) {
     const std::vector<CollectedUpload> ones = one.uploads();
     const std::vector<CollectedUpload> others = other.uploads();
-    return std::equal(ones.begin(), ones.end(), others.begin(), others.end(),
-                      [](const CollectedUpload& a, const CollectedUpload& b) {
+    const auto size = std::min(ones.size(), others.size());
+    // As many as a bulletin shows, where either holds them.
+    if (size < std::min<std::size_t>(std::max(ones.size(), others.size()), 15)) return false;
+    return std::equal(ones.rbegin(), ones.rbegin() + static_cast<std::ptrdiff_t>(size),
+                      others.rbegin(), [](const CollectedUpload& a, const CollectedUpload& b) {
                         return a.file == b.file && a.uploader == b.uploader && a.date == b.date;
                       });
   };
   for (const Reader read : readers) {
-    // The lines a reader's marks pass over change nothing it finds.
+    // The lines a reader passes over, and the order it reads a fill in, change nothing of the
+    // newest uploads it finds.
     const CollectedUploads found = found_by(read, chunk, LineSkipping::kUnmarked);
     Check(same(found, found_by(read, chunk, LineSkipping::kNone)));
     Check(same(found, found_by(read, log_bytes.size() + 1, LineSkipping::kUnmarked)));

@@ -60,5 +60,26 @@ TEST(MysticLog, OrdersByTheMinuteThenTheNode) {
   EXPECT_LT(found[1].order, found[0].order) << "in the same minute node 1 before node 2";
 }
 
+// Where a fill of the buffer ends between a caller's logon and their uploads, the uploads take
+// that caller, and a failed test in the next fill takes back the upload of the fill before.
+TEST(MysticLog, TheCallerHoldsAcrossAFill) {
+  const std::string call =
+      "Dec 30 2026 19:04 Connect from 192.0.2.11\n"
+      "Dec 30 2026 19:04 Ada Brightwater logged in\n"
+      "Dec 30 2026 19:05 Uploaded: EARLY.ZIP to Main\n"
+      "Dec 30 2026 19:06 Reading messages in General\n";
+  const std::string log = call +
+                          "Dec 30 2026 19:07 Reading messages in General\n"
+                          "Dec 30 2026 19:08 Uploaded: LATE.ZIP to Main\n"
+                          "Dec 30 2026 19:09 EARLY.ZIP has failed upload test\n"
+                          "Dec 30 2026 19:10 Reading messages in General\n";
+  const auto read = [](LineSource& lines, CollectedUploads& uploads) {
+    ReadMysticLog(lines, 1, uploads);
+  };
+  EXPECT_EQ(FoundOf(log, read, call.size(), LineSkipping::kUnmarked),
+            std::vector<std::string>{"LATE.ZIP|Ada Brightwater|12/30/26"});
+  EXPECT_EQ(Found(log, read), std::vector<std::string>{"LATE.ZIP|Ada Brightwater|12/30/26"});
+}
+
 }  // namespace
 }  // namespace skerrow::testing

@@ -3,6 +3,7 @@
 // where the buffer's fills cut a call apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,17 @@ std::string LogOfCalls(const std::function<std::string(int, const std::string&)>
     log += call(n, std::string(static_cast<std::size_t>(n * 7919 % 173), 'x'));
   }
   return log;
+}
+
+// Read as every line comes, a file keeps its last uploads, and those taken back after that
+// leave it fewer; read newest first, the ones before them take their places. Either way the
+// newest are the same, more than a bulletin shows.
+void ExpectTheSameNewest(const std::vector<std::string>& as_they_come,
+                         const std::vector<std::string>& newest_first) {
+  ASSERT_LE(as_they_come.size(), newest_first.size());
+  EXPECT_GT(as_they_come.size(), 15u);
+  EXPECT_LE(newest_first.size(), CollectedUploads::kKept);
+  EXPECT_TRUE(std::equal(as_they_come.rbegin(), as_they_come.rend(), newest_first.rbegin()));
 }
 
 struct Package {
@@ -101,8 +113,10 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
          const std::string stamp = "Dec " + number(10 + n % 18) + " 2026 19:10 ";
          return stamp + "Connect\n" +
                 (n % 5 ? stamp + "Caller " + number(n) + " logged in\n" : "") + stamp + filler +
-                "\n" + (n % 3 ? stamp + "Uploaded: F" + number(n) + ".ZIP to Main\n" : "") + stamp +
-                "User logged off\n";
+                "\n" + (n % 3 ? stamp + "Uploaded: F" + number(n % 40) + ".ZIP to Main\n" : "") +
+                (n % 7 ? ""
+                       : stamp + "F" + number((n + 37) % 40) + ".ZIP has failed upload test\n") +
+                stamp + "User logged off\n";
        }},
   };
   for (const Package& package : packages) {
@@ -113,10 +127,9 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
       const std::string log = LogOfCalls(package.call, size);
       const std::vector<std::string> found =
           FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kNone);
-      // As many as a file keeps, less one an upload that failed to be saved took back at the end.
-      EXPECT_GE(found.size(), CollectedUploads::kKept - 1);
-      EXPECT_EQ(found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kUnmarked));
-      EXPECT_EQ(found, FoundOf(log, package.read, 4093, LineSkipping::kUnmarked));
+      ExpectTheSameNewest(
+          found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kUnmarked));
+      ExpectTheSameNewest(found, FoundOf(log, package.read, 4093, LineSkipping::kUnmarked));
     }
   }
 }

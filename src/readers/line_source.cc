@@ -51,7 +51,6 @@ class MarkFinder {
   // Bit i set where byte i of the 64 at `block` and the byte before it are one of the pairs.
   std::uint64_t Bits(const char* block) const {
     std::uint64_t bits = 0;
-    if constexpr (N == 0) return bits;
 #if defined(__SSE2__)
     for (int at = 0; at < 64; at += 16) {
       const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at - 1));
@@ -86,10 +85,9 @@ class MarkFinder {
 
  private:
 #if defined(__SSE2__)
-  static constexpr std::size_t kRoom = N == 0 ? 1 : N;  // an array has at least one place
-  __m128i first_[kRoom];
-  __m128i low_[kRoom];
-  __m128i width_[kRoom];
+  __m128i first_[N];
+  __m128i low_[N];
+  __m128i width_[N];
 #else
   std::array<LinePair, N> pairs_;
 #endif
@@ -104,7 +102,7 @@ std::string_view WithoutCr(std::string_view line) {
 LineSource::LineSource(ByteSource& source, LineSkipping skipping)
     : source_(source),
       buffer_(kBlock + kBufferSize + kBlock),
-      skips_(skipping == LineSkipping::kUnmarked) {}
+      skips_(skipping == LineSkipping::kPassOver) {}
 
 bool LineSource::Fill() {
   if (ended_) return false;
@@ -138,8 +136,6 @@ auto WithFinder(std::span<const LinePair> marks, Use use) {
   const bool ranged = std::any_of(marks.begin(), marks.end(),
                                   [](const LinePair& pair) { return pair.low != pair.high; });
   switch (std::min<std::size_t>(marks.size(), 4) * 2 + (ranged ? 1 : 0)) {
-    case 0:
-      return use(MarkFinder<0, false>(marks));
     case 2:
       return use(MarkFinder<1, false>(marks));
     case 3:
@@ -161,10 +157,15 @@ auto WithFinder(std::span<const LinePair> marks, Use use) {
 
 }  // namespace
 
-bool LineSource::NextMarked(std::span<const LinePair> marks, std::string_view& line) {
+bool LineSource::NextAtEndOfFill(std::string_view& line) {
   if (skips_) {
     passed_from_ = at_;
-    WithFinder(marks, [this](const auto& finder) { SkipUnmarked(finder); });
+    // The last whole line of the fill, where one follows `at_`: the next read overwrites the
+    // buffer, so the lines before it are looked back at from there.
+    if (whole_end_ > at_) {
+      at_ = StartOfLine(whole_end_ - 1, at_);
+      MarkFrom();
+    }
     passed_back_ = at_;
   }
   return Next(line);
@@ -172,31 +173,6 @@ bool LineSource::NextMarked(std::span<const LinePair> marks, std::string_view& l
 
 bool LineSource::PreviousPassedOver(std::span<const LinePair> marks, std::string_view& line) {
   return WithFinder(marks, [&](const auto& finder) { return PreviousMarked(finder, line); });
-}
-
-template <class Finder>
-void LineSource::SkipUnmarked(const Finder& finder) {
-  // `at_` starts a line, so the byte before it is a LF (or none, at a fill's start, where the
-  // line is handed out whatever it holds): a mark at `at_` is a line that starts with it.
-  std::size_t block = at_ / kBlock * kBlock;
-  std::uint64_t marked = finder.Bits(data() + block) & (~std::uint64_t{0} << (at_ % kBlock));
-  // A mark before the next LF of this block: the line at `at_` is handed out as it stands, as
-  // on a log where every line matters.
-  if (block_ == block && (marked & ((lfs_ & (~lfs_ + 1)) - 1)) != 0) return;
-  while (marked == 0) {
-    block += kBlock;
-    if (block >= end_) break;
-    marked = finder.Bits(data() + block);
-  }
-  const std::size_t mark =
-      marked == 0 ? end_
-                  : std::min(end_, block + static_cast<std::size_t>(std::countr_zero(marked)));
-  std::size_t start = StartOfLine(mark, at_);
-  // The next read overwrites the buffer: before the line it cuts, the last whole one is handed
-  // out, so that the lines passed over on the way to it can still be looked at.
-  if (start > at_ && start >= whole_end_) start = StartOfLine(start - 1, at_);
-  at_ = start;
-  MarkFrom();
 }
 
 template <class Finder>

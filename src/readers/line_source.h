@@ -14,7 +14,7 @@
 
 namespace skerrow {
 
-/// Two bytes side by side that a line a reader acts on holds: `first`, then a byte from `low`
+/// Two bytes side by side that a line a reader looks for holds: `first`, then a byte from `low`
 /// to `high`. The LF before a line stands before its first byte, so {'\n', '@', '@'} marks a
 /// line that starts with '@'. Neither byte may be a NUL, nor the second a LF.
 struct LinePair {
@@ -23,9 +23,9 @@ struct LinePair {
   char high;
 };
 
-/// Whether NextMarked() passes over lines that hold none of its pairs, or hands out every line
-/// (what a reader finds must be the same either way).
-enum class LineSkipping { kUnmarked, kNone };
+/// Whether NextAtEndOfFill() passes over the lines before the end of each fill of the buffer,
+/// or hands out every line (what a reader finds must be the same either way).
+enum class LineSkipping { kPassOver, kNone };
 
 /// The lines of `source`: each ends at a LF, which is not part of it, nor is a CR before it
 /// (CR LF, LF and a stray LF all end lines). A line longer than kLongestLine is cut there and
@@ -36,7 +36,7 @@ class LineSource {
  public:
   static constexpr std::size_t kLongestLine = 1 << 16;
 
-  explicit LineSource(ByteSource& source, LineSkipping skipping = LineSkipping::kUnmarked);
+  explicit LineSource(ByteSource& source, LineSkipping skipping = LineSkipping::kPassOver);
 
   /// The next line, or false at the end of the source or on a failed read (then failed()).
   /// Inline where the line ends in the block already looked at: most lines are short.
@@ -46,17 +46,13 @@ class LineSource {
     lfs_ &= lfs_ - 1;
     return true;
   }
-  /// The next line that may hold one of `marks`, as Next(): every line that holds one is handed
-  /// out, and most that hold none are passed over 64 bytes at a time, unread. A line a read cuts
-  /// is handed out whatever it holds, so a reader still tests each line it gets.
-  /// At most 4 pairs. With none, every line but the last whole one of each fill of the buffer
-  /// is passed over: a reader whose lines each stand alone reads the fill back from there,
-  /// newest first, as far as it needs.
-  bool NextMarked(std::span<const LinePair> marks, std::string_view& line);
-  /// The lines NextMarked() passed over on its way to the line it handed out last, newest
-  /// first, that may hold one of `marks` (a reader tests each), until false: a reader's way to
-  /// the lines that set what it knows of a call, looked at only when a line it acts on needs
-  /// them. Each is a view that holds until the next call of NextMarked().
+  /// As Next(), but the lines before the last whole one of the buffer's fill are passed over,
+  /// unread: it hands out that line, or the one the next fill cuts, and PreviousPassedOver()
+  /// then offers the lines before it, newest first, as far as a reader needs them.
+  bool NextAtEndOfFill(std::string_view& line);
+  /// The lines NextAtEndOfFill() passed over on its way to the line it handed out last, newest
+  /// first, that may hold one of `marks` (at most 4; a reader tests each), found 64 bytes at a
+  /// time, until false. Each is a view that holds until the next call of NextAtEndOfFill().
   bool PreviousPassedOver(std::span<const LinePair> marks, std::string_view& line);
   bool failed() const { return failed_; }
   std::string error() const { return source_.Error(); }
@@ -66,16 +62,12 @@ class LineSource {
   static constexpr std::size_t kBufferSize = std::size_t{3} << 18;
 
   bool NextFromBlocks(std::string_view& line);
-  // Moves `at_` to the start of the first line from it that holds a mark of `finder`, or to
-  // the start of the buffer's last whole line where none does.
-  template <class Finder>
-  void SkipUnmarked(const Finder& finder);
   // The newest line before `passed_back_` and from `passed_from_` that holds a mark.
   template <class Finder>
   bool PreviousMarked(const Finder& finder, std::string_view& line);
   // The start of the line that holds byte `at` of the buffer: `from` or past a LF after it.
   std::size_t StartOfLine(std::size_t at, std::size_t from) const;
-  // The LF that ends the line holding byte `at`, or `end_` where the buffer ends first.
+  // The LF that ends the line holding byte `at`.
   std::size_t LineEnd(std::size_t at) const;
   const char* data() const { return buffer_.data() + kBlock; }
   char* data() { return buffer_.data() + kBlock; }
@@ -104,8 +96,8 @@ class LineSource {
   // out, bit i for byte i, where one call of memchr a line would cost more than the line.
   std::size_t block_ = 0;
   std::uint64_t lfs_ = 0;
-  // The lines NextMarked() passed over last: from `passed_from_`, before `passed_back_`, which
-  // PreviousPassedOver() moves back.
+  // The lines NextAtEndOfFill() passed over last: from `passed_from_`, before `passed_back_`,
+  // which PreviousPassedOver() moves back.
   std::size_t passed_from_ = 0;
   std::size_t passed_back_ = 0;
   std::size_t whole_end_ = 0;  // past the buffer's last LF, or 0: the start of a line it cuts

@@ -21,7 +21,7 @@ namespace skerrow {
 ///   cuts, or, handed every line, each in turn), read as it comes.
 template <class Reader>
 void ReadNewestFirst(LineSource& lines, Reader& reader, CollectedUploads& uploads) {
-  for (std::string_view line; lines.NextMarked({}, line);) {
+  for (std::string_view line; lines.NextAtEndOfFill(line);) {
     for (std::string_view passed;
          !reader.Enough() && lines.PreviousPassedOver(reader.Marks(), passed);) {
       reader.Back(passed);

@@ -159,9 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Reader read : readers) {
     // The lines a reader passes over, and the order it reads a fill in, change nothing of the
     // newest uploads it finds.
-    const CollectedUploads found = found_by(read, chunk, LineSkipping::kUnmarked);
+    const CollectedUploads found = found_by(read, chunk, LineSkipping::kPassOver);
     Check(same(found, found_by(read, chunk, LineSkipping::kNone)));
-    Check(same(found, found_by(read, log_bytes.size() + 1, LineSkipping::kUnmarked)));
+    Check(same(found, found_by(read, log_bytes.size() + 1, LineSkipping::kPassOver)));
     UploadList other;
     HandOn(found.uploads(), other, 0);
     other.Organize();

@@ -87,31 +87,26 @@ bool HoldsMark(const std::string& line, std::span<const LinePair> marks) {
   return false;
 }
 
-// Checks that `got` is `lines` less some that hold none of `marks`; returns where in `lines`
-// each of `got` stands.
-std::vector<std::size_t> ExpectEveryMarkedLine(const std::vector<std::string>& got,
-                                               const std::vector<std::string>& lines,
-                                               std::span<const LinePair> marks) {
-  std::vector<std::size_t> places;
+// Checks that `got` is `lines` less some that hold none of `marks`.
+void ExpectEveryMarkedLine(const std::vector<std::string>& got,
+                           const std::vector<std::string>& lines, std::span<const LinePair> marks) {
   std::size_t at = 0;
   for (const std::string& line : got) {
     while (at < lines.size() && lines[at] != line) {
       EXPECT_FALSE(HoldsMark(lines[at], marks)) << "passed over line " << at;
       ++at;
     }
-    EXPECT_LT(at, lines.size()) << "not a line here: " << line.substr(0, 40);
-    places.push_back(at++);
+    ASSERT_LT(at, lines.size()) << "not a line here: " << line.substr(0, 40);
+    ++at;
   }
   for (; at < lines.size(); ++at) EXPECT_FALSE(HoldsMark(lines[at], marks));
-  return places;
 }
 
-// Every line that holds a mark is handed out, in order, and the others may be, though with
-// large reads most are not; the lines passed over on the way to each that hold the other
-// marks are offered newest first.
-TEST(LineSource, HandsOutEveryMarkedLineAndOffersThePassedOverOnes) {
+// The last whole line of each fill is handed out, and every line before it that holds a mark
+// is offered on the way back, newest first: in the log's order, the lines offered and handed
+// out are every marked line. With large reads a fill's lines are handed out two at most.
+TEST(LineSource, OffersEveryMarkedLinePassedOverNewestFirst) {
   constexpr LinePair kMarks[] = {{'\n', 'q', 'q'}, {'x', 'y', 'z'}};
-  constexpr LinePair kPassedOverMarks[] = {{'\n', 'a', 'c'}};
   const std::string text = VariedLog(2);
   const std::vector<std::string> all = ExpectedLines(text);
   const auto marked = std::count_if(
@@ -122,30 +117,39 @@ TEST(LineSource, HandsOutEveryMarkedLineAndOffersThePassedOverOnes) {
     SCOPED_TRACE(chunk);
     MemorySource source(text, chunk);
     LineSource lines(source);
-    std::vector<std::string> handed_out;
-    std::vector<std::vector<std::string>> offered;
-    for (std::string_view line; lines.NextMarked(kMarks, line);) {
-      handed_out.emplace_back(line);
-      offered.emplace_back();
-      for (std::string_view passed; lines.PreviousPassedOver(kPassedOverMarks, passed);) {
-        offered.back().emplace_back(passed);
+    std::vector<std::string> in_order;
+    std::size_t handed_out = 0;
+    for (std::string_view line; lines.NextAtEndOfFill(line);) {
+      ++handed_out;
+      std::vector<std::string> offered;
+      for (std::string_view passed; lines.PreviousPassedOver(kMarks, passed);) {
+        offered.emplace_back(passed);
       }
+      in_order.insert(in_order.end(), offered.rbegin(), offered.rend());
+      in_order.emplace_back(line);
     }
-    const std::vector<std::size_t> places = ExpectEveryMarkedLine(handed_out, all, kMarks);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-      const std::size_t from = i == 0 ? 0 : places[i - 1] + 1;
-      const std::vector<std::string> between(
-          all.rbegin() + static_cast<long>(all.size() - places[i]),
-          all.rend() - static_cast<long>(from));
-      ExpectEveryMarkedLine(offered[i], between, kPassedOverMarks);
-    }
+    ExpectEveryMarkedLine(in_order, all, kMarks);
     if (chunk > text.size()) {
-      // Besides the marked lines, at most the last whole line of each fill of the buffer and
-      // the line that the next fill cuts.
+      // The last whole line of each fill of the buffer, and the line that the next one cuts.
       const std::size_t fills = text.size() / (std::size_t{3} << 18) + 1;
-      EXPECT_LE(handed_out.size(), static_cast<std::size_t>(marked) + 2 * fills + 1);
+      EXPECT_LE(handed_out, 2 * fills + 1);
     }
   }
+}
+
+// Handed every line, the source offers none as passed over.
+TEST(LineSource, HandsOutEveryLineWhereItPassesOverNone) {
+  const std::string text = VariedLog(3);
+  MemorySource source(text, std::size_t{1} << 30);
+  LineSource lines(source, LineSkipping::kNone);
+  std::vector<std::string> read;
+  constexpr LinePair kAny[] = {{'\n', 'a', 'z'}};
+  for (std::string_view line; lines.NextAtEndOfFill(line);) {
+    read.emplace_back(line);
+    std::string_view passed;
+    EXPECT_FALSE(lines.PreviousPassedOver(kAny, passed));
+  }
+  EXPECT_EQ(read, ExpectedLines(text));
 }
 
 }  // namespace

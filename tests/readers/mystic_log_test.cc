@@ -76,7 +76,7 @@ TEST(MysticLog, TheCallerHoldsAcrossAFill) {
   const auto read = [](LineSource& lines, CollectedUploads& uploads) {
     ReadMysticLog(lines, 1, uploads);
   };
-  EXPECT_EQ(FoundOf(log, read, call.size(), LineSkipping::kUnmarked),
+  EXPECT_EQ(FoundOf(log, read, call.size(), LineSkipping::kPassOver),
             std::vector<std::string>{"LATE.ZIP|Ada Brightwater|12/30/26"});
   EXPECT_EQ(Found(log, read), std::vector<std::string>{"LATE.ZIP|Ada Brightwater|12/30/26"});
 }

@@ -128,8 +128,8 @@ TEST(PassedOverLines, AreReadAsIfEveryLineHadBeenHandedOut) {
       const std::vector<std::string> found =
           FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kNone);
       ExpectTheSameNewest(
-          found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kUnmarked));
-      ExpectTheSameNewest(found, FoundOf(log, package.read, 4093, LineSkipping::kUnmarked));
+          found, FoundOf(log, package.read, std::size_t{1} << 30, LineSkipping::kPassOver));
+      ExpectTheSameNewest(found, FoundOf(log, package.read, 4093, LineSkipping::kPassOver));
     }
   }
 }

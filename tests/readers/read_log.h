@@ -32,9 +32,9 @@ std::vector<std::string> FoundOf(std::string_view log, Read read, std::size_t ch
 /// over are lines it would not act on.
 template <typename Read>
 std::vector<std::string> Found(std::string_view log, Read read, std::size_t chunk = 7) {
-  std::vector<std::string> found = FoundOf(log, read, chunk, LineSkipping::kUnmarked);
+  std::vector<std::string> found = FoundOf(log, read, chunk, LineSkipping::kPassOver);
   EXPECT_EQ(found, FoundOf(log, read, chunk, LineSkipping::kNone));
-  EXPECT_EQ(found, FoundOf(log, read, std::size_t{1} << 20, LineSkipping::kUnmarked));
+  EXPECT_EQ(found, FoundOf(log, read, std::size_t{1} << 20, LineSkipping::kPassOver));
   return found;
 }
 

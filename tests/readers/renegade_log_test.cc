@@ -68,7 +68,7 @@ TEST(RenegadeLog, TheNewestCallerLineHoldsAcrossAFill) {
   // The upload is read on the way back from the end of the next fill.
   const std::string log =
       call + "  Read messages\r\n" + "  Uploaded: \"LATE.ZIP\" on Main\r\n" + "  Read messages\r\n";
-  EXPECT_EQ(FoundOf(log, ReadRenegadeLog, call.size(), LineSkipping::kUnmarked),
+  EXPECT_EQ(FoundOf(log, ReadRenegadeLog, call.size(), LineSkipping::kPassOver),
             std::vector<std::string>{"LATE.ZIP|Second|12/30/26"});
 }
 

@@ -68,7 +68,7 @@ TEST(SynchronetLog, TheCallHoldsAcrossAFill) {
   const std::string log = call + "R  read 14 messages\r\n" +
                           "U+ uploaded LATE.ZIP (1 bytes) to Main Uploads\r\n" +
                           "R  read 14 messages\r\n";
-  EXPECT_EQ(FoundOf(log, ReadSynchronetLog, call.size(), LineSkipping::kUnmarked),
+  EXPECT_EQ(FoundOf(log, ReadSynchronetLog, call.size(), LineSkipping::kPassOver),
             std::vector<std::string>{"LATE.ZIP|Bo Flint|12/30/26"});
 }
 

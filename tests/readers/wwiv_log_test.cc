@@ -66,7 +66,7 @@ TEST(WwivLog, TheCallerHoldsAcrossAFill) {
   const std::string log = call + "   Read 1 messages\r\n" +
                           "   + 'LATE.ZIP' uploaded on Main Uploads (1200 cps)\r\n" +
                           "   Read 1 messages\r\n";
-  EXPECT_EQ(FoundOf(log, ReadWwivLog, call.size(), LineSkipping::kUnmarked),
+  EXPECT_EQ(FoundOf(log, ReadWwivLog, call.size(), LineSkipping::kPassOver),
             std::vector<std::string>{"LATE.ZIP|Ada Brightwater|12/30/26"});
 }
 

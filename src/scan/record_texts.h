@@ -80,35 +80,22 @@ class FileName {
   const FileNameField& bytes() const { return room_.name; }
 
   void Store(char c) {
-    if (count_ < grammar::kFileNameLength) room_.name[count_] = c;
+    bytes_of_room()[Place(count_)] = c;
     ++count_;
   }
   /// Stores the bytes [from, to) of `block` that `crs` does not mark; 16 bytes are readable
   /// from each.
   void StorePiece(const char* block, unsigned from, unsigned to, std::uint64_t crs) {
-    if (count_ >= grammar::kFileNameLength) {  // past the twelfth, the characters are counted
-      count_ += static_cast<std::size_t>(std::popcount(~crs & From(from) & Below(to)));
-      return;
-    }
     ForEachStretchWithoutCrs(from, to, crs, [&](unsigned start, unsigned stop) {
       // Copied at once into the room past the name; the blanks and the NUL are put back after.
-      if (count_ < grammar::kFileNameLength) {
-        std::memcpy(reinterpret_cast<char*>(&room_) + count_, block + start,
-                    sizeof room_.past_the_name);
-      }
+      std::memcpy(bytes_of_room() + Place(count_), block + start, sizeof room_.past_the_name);
       count_ += stop - start;
     });
-    if (count_ < grammar::kFileNameLength) {
-      std::memcpy(reinterpret_cast<char*>(&room_) + count_, kBlanks, sizeof room_.past_the_name);
-    }
+    std::memcpy(bytes_of_room() + Place(count_), kBlanks, sizeof room_.past_the_name);
     room_.name[grammar::kFileNameLength] = '\0';
   }
   /// The blank that ends the extension takes the place of the character stored last.
-  void BlankLast() {
-    if (count_ != 0 && count_ - 1 < grammar::kFileNameLength) {
-      room_.name[count_ - 1] = grammar::kSpace;
-    }
-  }
+  void BlankLast() { bytes_of_room()[Place(count_ - 1)] = grammar::kSpace; }
 
  private:
   struct Room {
@@ -118,6 +105,13 @@ class FileName {
   static_assert(sizeof(Room) >= grammar::kFileNameLength - 1 + sizeof(Room::past_the_name),
                 "a copy at the last place stored stays in the room");
   static constexpr char kBlanks[] = "                ";
+  // Where the character counted `count` goes: its place in the name, or past the name's NUL
+  // for one past the twelfth (or before the first), so that no branch on the file name's
+  // length is taken.
+  static std::size_t Place(std::size_t count) {
+    return count < grammar::kFileNameLength ? count : offsetof(Room, past_the_name);
+  }
+  char* bytes_of_room() { return reinterpret_cast<char*>(&room_); }
   static_assert(sizeof kBlanks - 1 == sizeof(Room::past_the_name), "as many as a piece copied");
   Room room_ = {};
   std::size_t count_ = 0;

@@ -109,7 +109,9 @@ class FileName {
   // for one past the twelfth (or before the first), so that no branch on the file name's
   // length is taken.
   static std::size_t Place(std::size_t count) {
-    return count < grammar::kFileNameLength ? count : offsetof(Room, past_the_name);
+    // A mask, as the compiler would make a branch of a choice.
+    const std::size_t inside = 0 - static_cast<std::size_t>(count < grammar::kFileNameLength);
+    return (count & inside) | (offsetof(Room, past_the_name) & ~inside);
   }
   char* bytes_of_room() { return reinterpret_cast<char*>(&room_); }
   static_assert(sizeof kBlanks - 1 == sizeof(Room::past_the_name), "as many as a piece copied");

@@ -257,7 +257,7 @@ class TokenSearch {
     for (; with_ups != 0; with_ups &= with_ups - 1) {
       const auto k = static_cast<unsigned>(std::countr_zero(with_ups));
       stretch_.starts[k] &= UploadMarks<V>(first + 64 * k);
-      if (stretch_.starts[k] == 0) stretch_.blocks &= ~(std::uint64_t{1} << k);
+      stretch_.blocks &= ~(std::uint64_t{stretch_.starts[k] == 0} << k);
     }
     if (log_.limit() - first < Stretch::kSize + std::ptrdiff_t{grammar::kUploadMark.size()}) {
       MarkUploadStartsAtTheEnd(first);

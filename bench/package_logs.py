@@ -177,6 +177,7 @@ def main():
         with open(config, "w") as cfg:
             cfg.write(f"BBS\n{log}\n{directory}/{package}.bbs\nlog-format = {package}\n")
         ours, floors, ratios, line_ratios = [], [], [], []
+        seconds(["cat", log], directory)  # the page cache warm, as the log before cooled it
         for _ in range(rounds):
             ours.append(seconds([skerrow, "-q", config], directory))
             floors.append(seconds([floor, "--first-pass", log], directory))
